@@ -1,0 +1,107 @@
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zv::files {
+
+WriteResult writeAtomic(const QString& path, const QByteArray& data)
+{
+    WriteResult r;
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly)) {
+        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
+        return r;
+    }
+    if (f.write(data) != data.size()) {
+        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
+        f.cancelWriting();
+        return r;
+    }
+    if (!f.commit()) {
+        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+QByteArray readAll(const QString& path, bool* ok)
+{
+    QFile f(resolve(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    if (ok) *ok = true;
+    return f.readAll();
+}
+
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QString join(const QString& folder, const QString& relative)
+{
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty())
+        return rel;
+    if (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + rel;
+    return folder + QLatin1Char('/') + rel;
+}
+
+QString resolve(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo::exists(p))
+        return p;
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
+    QString built = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString next = built.isEmpty() || built.endsWith(QLatin1Char('/')) ? built + part : built + QLatin1Char('/') + part;
+        if (!QFileInfo::exists(next)) {
+            QDir dir(built.isEmpty() ? QStringLiteral(".") : built);
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QString match;
+            for (const QString& e : entries) {
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = e;
+                    break;
+                }
+            }
+            if (match.isEmpty())
+                return path;
+            next = built.isEmpty() || built.endsWith(QLatin1Char('/')) ? built + match : built + QLatin1Char('/') + match;
+        }
+        built = next;
+    }
+    Q_UNUSED(current);
+    return built;
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(resolve(path));
+}
+
+} // namespace zv::files

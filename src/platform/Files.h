@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zv::files {
+
+struct WriteResult {
+    bool ok = false;
+    QString error; // Japanese description of the failure, empty on success
+};
+
+// Writes `data` to a temporary file in the target's folder, flushes it to disk
+// and renames it over `path`. The old file stays untouched until the rename.
+WriteResult writeAtomic(const QString& path, const QByteArray& data);
+
+// Reads a whole file; `ok` is false when it cannot be read.
+QByteArray readAll(const QString& path, bool* ok = nullptr);
+
+// A name that comes from outside data (XML, CSV, album documents, databases)
+// may become a file or folder name only when it is one plain component:
+// not empty, no "/" or "\", not "." or "..", no NUL and no control character.
+bool isPlainName(const QString& name);
+
+// Looks a path up ignoring the case of each component that does not exist as
+// spelled (the installed data mixes ".BMP"/".bmp", "Photo"/"PHOTO").
+// Returns the path as it exists on disk, or the given path when nothing matches.
+QString resolve(const QString& path);
+
+// True when the path (looked up with resolve()) exists.
+bool exists(const QString& path);
+
+// Joins a folder and a relative path whose separators may be "\" or "/".
+QString join(const QString& folder, const QString& relative);
+
+} // namespace zv::files
