@@ -1,0 +1,35 @@
+#include "platform/Interaction.h"
+
+#include "platform/ConsoleInteraction.h"
+
+namespace zv {
+namespace {
+Interaction* g_current = nullptr;
+}
+
+Interaction& interaction()
+{
+    if (g_current)
+        return *g_current;
+    static ConsoleInteraction fallback;
+    return fallback;
+}
+
+Interaction* setInteraction(Interaction* impl)
+{
+    Interaction* previous = g_current;
+    g_current = impl;
+    return previous;
+}
+
+void showMessage(const QString& title, const QString& text, MessageIcon icon)
+{
+    interaction().message(title, text, icon);
+}
+
+void showError(const QString& text, const QString& title)
+{
+    interaction().message(title, text, MessageIcon::Error);
+}
+
+} // namespace zv
