@@ -1,0 +1,91 @@
+#include "platform/IniFile.h"
+
+#include <QFileInfo>
+
+namespace zv {
+namespace {
+
+// Loads the document to change. A file that exists but cannot be read is not
+// replaced by an empty one.
+bool loadForWrite(const QString& path, IniDocument* doc, QString* error)
+{
+    bool exists = false;
+    *doc = IniDocument::load(path, &exists);
+    if (!exists && QFileInfo::exists(files::resolve(path))) {
+        if (error)
+            *error = QStringLiteral("ファイルを読み込めません：%1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool save(const IniDocument& doc, const QString& path, QString* error)
+{
+    const files::WriteResult r = doc.save(path);
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
+}
+
+} // namespace
+
+QString IniFile::readString(const QString& path, const QString& section, const QString& key,
+                            const QString& defaultValue)
+{
+    return IniDocument::load(path).value(section, key, defaultValue);
+}
+
+int IniFile::readInt(const QString& path, const QString& section, const QString& key,
+                     int defaultValue)
+{
+    return IniDocument::load(path).intValue(section, key, defaultValue);
+}
+
+bool IniFile::writeString(const QString& path, const QString& section, const QString& key,
+                          const QString& value, QString* error)
+{
+    IniDocument doc;
+    if (!loadForWrite(path, &doc, error))
+        return false;
+    if (!doc.setValue(section, key, value, error))
+        return false;
+    return save(doc, path, error);
+}
+
+bool IniFile::deleteKey(const QString& path, const QString& section, const QString& key,
+                        QString* error)
+{
+    IniDocument doc;
+    if (!loadForWrite(path, &doc, error))
+        return false;
+    if (!doc.removeKey(section, key))
+        return true;
+    return save(doc, path, error);
+}
+
+bool IniFile::deleteSection(const QString& path, const QString& section, QString* error)
+{
+    IniDocument doc;
+    if (!loadForWrite(path, &doc, error))
+        return false;
+    if (!doc.removeSection(section))
+        return true;
+    return save(doc, path, error);
+}
+
+QStringList IniFile::sectionNames(const QString& path)
+{
+    return IniDocument::load(path).sectionNames();
+}
+
+QStringList IniFile::keyNames(const QString& path, const QString& section)
+{
+    return IniDocument::load(path).keyNames(section);
+}
+
+IniEntries IniFile::readSection(const QString& path, const QString& section)
+{
+    return IniDocument::load(path).entries(section);
+}
+
+} // namespace zv
