@@ -4,15 +4,24 @@
 
 namespace zv::paths {
 
-// Program folder: ZORVANE_PROGRAM_DIR when set, else the installed data beside
-// the executable (a build tree uses the source tree's installdata/), else
-// /usr/share/zorvane. Always ends without a separator.
+// Program folder (the installed, read-only data), found in this order:
+// ZORVANE_PROGRAM_DIR when set; "installdata" beside the executable;
+// "../share/zorvane" from the executable; the source tree's installdata/ of
+// the build; /usr/share/zorvane. Never ends with a separator.
 QString programDir();
 
-// User data folder: <XDG data home>/Ostrel/<name>/<major>, created on demand.
+// <XDG data home>/Ostrel/<name>/<major>: the path only, nothing is created.
+// <name> is "Zorvane" unless setProductName() gave another.
+QString defaultUserDataDir();
+
+// User data folder: the one set by setUserDataDir() (the start-up falls
+// back to the program folder when the default cannot be created), else
+// defaultUserDataDir(). Created on demand.
 QString userDataDir();
 
-// Log folder under the XDG state home, created on demand.
+// Log folder of the start-up log: <XDG state home>/Ostrel/Zorvane<major>
+// <suffix>/Main, the suffix being the settings store's. Not created here:
+// the log is written only when asked for.
 QString logDir();
 
 // A private folder of this process for temporary files, removed at exit.
@@ -20,8 +29,11 @@ QString tempDir();
 
 // The name and major version that make up the user data folder.
 void setProductName(const QString& name, int majorVersion);
+QString productName();
+int majorVersion();
 
-// Overrides for tests and for the start-up sequence.
+// Overrides for tests and for the start-up sequence; an empty text returns
+// to the default.
 void setProgramDir(const QString& dir);
 void setUserDataDir(const QString& dir);
 
