@@ -1,0 +1,79 @@
+#include "imaging/ShootingDate.h"
+
+#include "imaging/Metadata.h"
+
+#include <QFileInfo>
+
+namespace zv::imaging {
+
+namespace {
+
+bool digitsAt(const QString& text, int from, int count)
+{
+    for (int i = from; i < from + count; ++i) {
+        if (i >= text.size() || !text.at(i).isDigit() || text.at(i).unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QDateTime parseExifDateTime(const QString& text)
+{
+    if (text.size() < 10 || !digitsAt(text, 0, 4) || !digitsAt(text, 5, 2) || !digitsAt(text, 8, 2))
+        return {};
+    const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (text.size() >= 19 && digitsAt(text, 11, 2) && digitsAt(text, 14, 2) && digitsAt(text, 17, 2)) {
+        const QTime t(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
+        if (t.isValid())
+            time = t;
+    }
+    return QDateTime(date, time);
+}
+
+ShootingDate readShootingDate(const QString& path, const QString& fileTimePath)
+{
+    ShootingDate result;
+    const Metadata meta = Metadata::read(path);
+    if (meta.ok()) {
+        const struct {
+            const char* key;
+            ShootingDateSource source;
+        } tags[] = {
+            {"Exif.Photo.DateTimeOriginal", ShootingDateSource::DateTimeOriginal},
+            {"Exif.Image.DateTime", ShootingDateSource::DateTime},
+        };
+        for (const auto& tag : tags) {
+            const QString text = meta.exif(QLatin1String(tag.key)).trimmed();
+            const QDateTime dt = parseExifDateTime(text);
+            if (dt.isValid()) {
+                result.source = tag.source;
+                result.exifText = text;
+                result.dateTime = dt;
+                return result;
+            }
+        }
+    }
+    const QFileInfo fi(fileTimePath.isEmpty() ? path : fileTimePath);
+    if (fi.exists()) {
+        result.source = ShootingDateSource::FileTime;
+        result.dateTime = fi.lastModified();
+    }
+    return result;
+}
+
+QString shootingDateItemText(const ShootingDate& date, bool albumHasVersion, int itemLength)
+{
+    if (!date.isValid() || !date.dateTime.isValid())
+        return {};
+    const QDate d = date.dateTime.date();
+    if (date.fromExif() || (albumHasVersion && itemLength == 10))
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    return d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace zv::imaging
