@@ -39,6 +39,19 @@ Interaction& interaction();
 // the default.
 Interaction* setInteraction(Interaction* impl);
 
+// Installs an interaction for the life of the scope (a command, a window,
+// a test) and puts the previous one back afterwards.
+class InteractionScope {
+public:
+    explicit InteractionScope(Interaction& impl) : m_previous(setInteraction(&impl)) {}
+    ~InteractionScope() { setInteraction(m_previous); }
+    InteractionScope(const InteractionScope&) = delete;
+    InteractionScope& operator=(const InteractionScope&) = delete;
+
+private:
+    Interaction* m_previous;
+};
+
 // Shorthands used by routines that report their own failures.
 void showMessage(const QString& title, const QString& text, MessageIcon icon = MessageIcon::Information);
 void showError(const QString& text, const QString& title = QString());
