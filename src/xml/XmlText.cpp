@@ -1,0 +1,223 @@
+#include "xml/XmlText.h"
+
+#include "xml/XmlDocument.h"
+
+#include <libxml/xmlsave.h>
+
+#include <QStringList>
+
+namespace zv {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString escapeTextContent(const QString& text)
+{
+    QString out = escapeText(text);
+    out.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+    return out;
+}
+
+QString attributes(const xmlNode* node)
+{
+    QString out;
+    for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+        out += ns->prefix ? QStringLiteral(" xmlns:") + fromXmlChar(ns->prefix) : QStringLiteral(" xmlns");
+        out += QStringLiteral("=\"") + escapeAttribute(fromXmlChar(ns->href)) + QLatin1Char('"');
+    }
+    for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
+        out += QLatin1Char(' ') + nodeName(reinterpret_cast<const xmlNode*>(attr)) + QStringLiteral("=\"");
+        xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
+        out += escapeAttribute(fromXmlChar(value));
+        xmlFree(value);
+        out += QLatin1Char('"');
+    }
+    return out;
+}
+
+QString dtdText(const xmlNode* node)
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
+    xmlSaveTree(save, const_cast<xmlNodePtr>(node));
+    xmlSaveClose(save);
+    QString text = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return text.trimmed();
+}
+
+// Writes markup and character data; in BreakBetweenTags mode a line break goes
+// between two pieces of markup that meet.
+class Emitter {
+public:
+    explicit Emitter(bool breakTags) : m_breakTags(breakTags) {}
+
+    void markup(const QString& s)
+    {
+        if (m_breakTags && m_lastWasMarkup)
+            m_out += kCrLf;
+        m_out += s;
+        m_lastWasMarkup = true;
+    }
+    void chars(const QString& s)
+    {
+        if (s.isEmpty())
+            return;
+        m_out += s;
+        m_lastWasMarkup = false;
+    }
+    QString result() const { return m_out; }
+
+    void node(const xmlNode* n)
+    {
+        switch (n->type) {
+        case XML_ELEMENT_NODE: {
+            const QString name = nodeName(n);
+            if (!n->children) {
+                markup(QLatin1Char('<') + name + attributes(n) + QStringLiteral("/>"));
+                break;
+            }
+            markup(QLatin1Char('<') + name + attributes(n) + QLatin1Char('>'));
+            for (const xmlNode* c = n->children; c; c = c->next)
+                node(c);
+            markup(QStringLiteral("</") + name + QLatin1Char('>'));
+            break;
+        }
+        case XML_TEXT_NODE:
+            chars(escapeTextContent(fromXmlChar(n->content)));
+            break;
+        case XML_CDATA_SECTION_NODE:
+            markup(QStringLiteral("<![CDATA[") + fromXmlChar(n->content) + QStringLiteral("]]>"));
+            break;
+        case XML_ENTITY_REF_NODE:
+            chars(QLatin1Char('&') + fromXmlChar(n->name) + QLatin1Char(';'));
+            break;
+        case XML_COMMENT_NODE:
+            markup(QStringLiteral("<!--") + fromXmlChar(n->content) + QStringLiteral("-->"));
+            break;
+        case XML_PI_NODE: {
+            QString pi = QStringLiteral("<?") + fromXmlChar(n->name);
+            if (n->content && *n->content)
+                pi += QLatin1Char(' ') + fromXmlChar(n->content);
+            markup(pi + QStringLiteral("?>"));
+            break;
+        }
+        case XML_DTD_NODE:
+            markup(dtdText(n));
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    QString m_out;
+    bool m_breakTags;
+    bool m_lastWasMarkup = false;
+};
+
+bool holdsCharacterData(const xmlNode* element)
+{
+    for (const xmlNode* c = element->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE || c->type == XML_ENTITY_REF_NODE)
+            return true;
+    }
+    return false;
+}
+
+QString compact(const xmlNode* node)
+{
+    Emitter e(false);
+    e.node(node);
+    return e.result();
+}
+
+// One element per line; an element holding text keeps its content on its line.
+void indented(const xmlNode* node, int level, QStringList& lines)
+{
+    const QString indent(level, QLatin1Char('\t'));
+    if (node->type != XML_ELEMENT_NODE) {
+        const QString text = compact(node);
+        if (!text.isEmpty())
+            lines.append(indent + text);
+        return;
+    }
+    if (!node->children || holdsCharacterData(node)) {
+        lines.append(indent + compact(node));
+        return;
+    }
+    const QString name = nodeName(node);
+    lines.append(indent + QLatin1Char('<') + name + attributes(node) + QLatin1Char('>'));
+    for (const xmlNode* c = node->children; c; c = c->next)
+        indented(c, level + 1, lines);
+    lines.append(indent + QStringLiteral("</") + name + QLatin1Char('>'));
+}
+
+} // namespace
+
+QString escapeText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString escapeAttribute(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\t': out += QStringLiteral("&#9;"); break;
+        case '\n': out += QStringLiteral("&#10;"); break;
+        case '\r': out += QStringLiteral("&#13;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString xmlText(const xmlNode* node, XmlLayout layout)
+{
+    if (!node)
+        return QString();
+    const bool isDocument = node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
+    if (layout == XmlLayout::Indented) {
+        QStringList lines;
+        if (isDocument) {
+            for (const xmlNode* c = node->children; c; c = c->next)
+                indented(c, 0, lines);
+        } else {
+            indented(node, 0, lines);
+        }
+        return lines.join(kCrLf);
+    }
+    const bool breakTags = layout == XmlLayout::BreakBetweenTags;
+    if (isDocument) {
+        QStringList parts;
+        for (const xmlNode* c = node->children; c; c = c->next) {
+            Emitter e(breakTags);
+            e.node(c);
+            if (!e.result().isEmpty())
+                parts.append(e.result());
+        }
+        return parts.join(kCrLf);
+    }
+    Emitter e(breakTags);
+    e.node(node);
+    return e.result();
+}
+
+} // namespace zv
