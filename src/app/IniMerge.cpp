@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -179,6 +180,7 @@ bool mergeIniFile(const QString& installedPath, const QString& userPath, QString
     QByteArray data;
     for (const QString& line : merged)
         data += cp932::encodeLossy(line) + eol;
+    QDir().mkpath(QFileInfo(userPath).absolutePath());
     const files::WriteResult w = files::writeAtomic(userPath, data);
     if (!w.ok && error)
         *error = w.error;
