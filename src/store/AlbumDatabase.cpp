@@ -1,0 +1,1285 @@
+#include "store/AlbumDatabase.h"
+
+#include "store/AlbumDatabaseUpgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace zv::store {
+
+using namespace schema;
+
+namespace {
+
+const QString kConnectDB = QStringLiteral("ConnectDB");
+const QString kShinai = QStringLiteral("しない");
+const QString kSuru = QStringLiteral("する");
+
+bool isBusy(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isPlainSchemaName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString q(const QString& identifier)
+{
+    return SqlConnection::quoteIdentifier(identifier);
+}
+
+QString placeholders(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral("?%1").arg(i);
+    return list.join(QLatin1Char(','));
+}
+
+FolderRow folderFrom(SqlQuery& query)
+{
+    FolderRow row;
+    row.folderNo = int(query.integer(0));
+    row.folderMei = query.text(1);
+    row.folderType = query.text(2);
+    row.parentNo = query.isNull(3) ? -1 : int(query.integer(3));
+    row.pOrder = int(query.integer(4));
+    return row;
+}
+
+const QString kFolderColumns = QStringLiteral("FolderNo, FolderMei, FolderType, ParentNo, POrder");
+
+DraftRow draftFrom(SqlQuery& query)
+{
+    DraftRow row;
+    row.draftNo = int(query.integer(0));
+    row.photoNo = int(query.integer(1));
+    row.draftFileName = query.text(2);
+    for (int i = 0; i < 5; ++i)
+        row.dcol[i] = query.text(3 + i);
+    return row;
+}
+
+const QString kDraftColumns =
+    QStringLiteral("DraftNo, PhotoNo, DraftFileName, DCol1, DCol2, DCol3, DCol4, DCol5");
+
+} // namespace
+
+AlbumDatabase::~AlbumDatabase()
+{
+    close();
+}
+
+// ------------------------------------------------------------ open / close
+
+QString AlbumDatabase::pathInFilesFolder(const QString& filesFolder, const QString& albumName)
+{
+    const QString accdb = QDir(filesFolder).filePath(albumName + QStringLiteral(".accdb"));
+    if (QFileInfo::exists(accdb))
+        return accdb;
+    const QString mdb = QDir(filesFolder).filePath(albumName + QStringLiteral(".mdb"));
+    if (QFileInfo::exists(mdb))
+        return mdb;
+    return accdb;
+}
+
+bool AlbumDatabase::isOldEngineFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(32);
+    if (head.size() < 4 + 15)
+        return false;
+    const QByteArray tag = head.mid(4, 15);
+    return tag == "Standard Jet DB" || tag == "Standard ACE DB";
+}
+
+bool AlbumDatabase::openConnection(const QString& path, bool create)
+{
+    if (!m_conn.open(path, create))
+        return fail(kConnectDB);
+    // One connection holds the file from open to close: take the exclusive
+    // lock at once and keep it, so that another program cannot open the album.
+    bool ok = m_conn.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+           && m_conn.execScript(QStringLiteral("PRAGMA journal_mode=DELETE"))
+           && m_conn.execScript(QStringLiteral("PRAGMA synchronous=FULL"))
+           && m_conn.execScript(QStringLiteral("BEGIN EXCLUSIVE"))
+           && m_conn.execScript(QStringLiteral("COMMIT"))
+           && m_conn.execScript(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    if (!ok) {
+        const int code = m_conn.errorCode();
+        const QString text = m_conn.errorText();
+        m_conn.close();
+        if (isBusy(code))
+            return failWith(kConnectDB, DbErrorKind::InUse, dbmessages::inUse(path), code);
+        return failWith(kConnectDB, DbErrorKind::Failed, text, code);
+    }
+    m_path = path;
+    return true;
+}
+
+bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColumns)
+{
+    close();
+    clearError();
+    m_upgradeBackup.clear();
+    if (QFileInfo::exists(path))
+        return failWith(kConnectDB, DbErrorKind::Failed,
+                        QStringLiteral("アルバムデータベース『%1』は既に存在します。").arg(path));
+    if (!openConnection(path, true))
+        return false;
+    const bool ok = transaction(kConnectDB, [&] {
+        if (!m_conn.execScript(createScript(qMax(pcolColumns, kDigestColumn))))
+            return false;
+        for (const FolderRow& row : fixedFolderRows(kind))
+            if (!insertFolder(row))
+                return false;
+        return true;
+    });
+    if (!ok) {
+        const DbError error = m_error;
+        close();
+        QFile::remove(path);
+        m_error = error;
+        return false;
+    }
+    refreshColumns();
+    return true;
+}
+
+bool AlbumDatabase::open(const QString& path, const AlbumDatabaseOpenOptions& options)
+{
+    close();
+    clearError();
+    m_upgradeBackup.clear();
+    if (!QFileInfo::exists(path))
+        return failWith(kConnectDB, DbErrorKind::NotFound,
+                        QStringLiteral("ファイルが見つかりません: %1").arg(path));
+    if (isOldEngineFile(path))
+        return failWith(kConnectDB, DbErrorKind::OldEngine, dbmessages::oldEngine(path));
+    if (!openConnection(path, false))
+        return false;
+    for (const QString& table : requiredTables()) {
+        if (!m_conn.hasTable(table)) {
+            close();
+            return failWith(kConnectDB, DbErrorKind::MissingTable,
+                            QStringLiteral("テーブル '%1' が見つかりません。").arg(table));
+        }
+    }
+    if (options.upgrade) {
+        const AlbumDatabaseUpgrade::Result result =
+            AlbumDatabaseUpgrade::run(m_conn, path, options.photoItemKeys);
+        if (!result.ok) {
+            close();
+            m_error = result.error;
+            return false;
+        }
+        m_upgradeBackup = result.backupPath;
+    }
+    refreshColumns();
+    return true;
+}
+
+void AlbumDatabase::close()
+{
+    m_conn.close();
+    m_path.clear();
+    m_columns.clear();
+    m_pcolCount = 0;
+}
+
+int AlbumDatabase::dataVersion()
+{
+    return AlbumDatabaseUpgrade::storedVersion(m_conn);
+}
+
+// ------------------------------------------------------------ helpers
+
+bool AlbumDatabase::fail(const QString& operation, DbErrorKind kind)
+{
+    QString text = m_conn.errorText();
+    const int code = m_conn.errorCode();
+    if (text.isEmpty())
+        text = QStringLiteral("データベースエラー");
+    if (kind == DbErrorKind::Failed && text.contains(QLatin1String("no such table")))
+        kind = DbErrorKind::MissingTable;
+    return failWith(operation, kind, text, code);
+}
+
+bool AlbumDatabase::failWith(const QString& operation, DbErrorKind kind, const QString& text, int code)
+{
+    m_error.kind = kind;
+    m_error.operation = operation;
+    m_error.text = text;
+    m_error.code = code;
+    return false;
+}
+
+bool AlbumDatabase::transaction(const QString& operation, const std::function<bool()>& body)
+{
+    clearError();
+    m_conn.clearError();
+    if (!m_conn.isOpen())
+        return failWith(operation, DbErrorKind::Failed, QStringLiteral("アルバムデータベースが開かれていません。"));
+    SqlTransaction tx(m_conn);
+    if (!tx.begin())
+        return fail(operation);
+    if (!body()) {
+        if (!m_error.isError())
+            fail(operation);
+        const DbError error = m_error;
+        tx.rollback();
+        if (tx.isOuter())
+            refreshColumns(); // a rolled-back ALTER TABLE
+        m_error = error;
+        return false;
+    }
+    if (!tx.commit()) {
+        fail(operation);
+        refreshColumns();
+        return false;
+    }
+    return true;
+}
+
+QStringList AlbumDatabase::tableColumns(const QString& table)
+{
+    auto it = m_columns.find(table);
+    if (it == m_columns.end())
+        it = m_columns.insert(table, m_conn.columns(table));
+    return *it;
+}
+
+void AlbumDatabase::refreshColumns()
+{
+    m_columns.clear();
+    m_pcolCount = pcolCount(tableColumns(kPhotoTable));
+}
+
+bool AlbumDatabase::checkColumn(const QString& operation, const QString& table, const QString& column)
+{
+    const QStringList known = requiredTables() << kDataTable;
+    if (!known.contains(table))
+        return failWith(operation, DbErrorKind::Failed, QStringLiteral("不明なテーブル名です: %1").arg(table));
+    if (!tableColumns(table).contains(column, Qt::CaseInsensitive))
+        return failWith(operation, DbErrorKind::Failed,
+                        QStringLiteral("テーブル %1 に列 %2 がありません。").arg(table, column));
+    return true;
+}
+
+bool AlbumDatabase::ensurePcolColumns(int count)
+{
+    if (count <= m_pcolCount)
+        return true;
+    for (int n = m_pcolCount + 1; n <= count; ++n) {
+        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(pcolName(n))))
+            return false;
+    }
+    refreshColumns();
+    return true;
+}
+
+// ------------------------------------------------------------ generic rows
+
+bool AlbumDatabase::insertRow(const QString& table, const ColumnValues& values)
+{
+    const QString op = QStringLiteral("DBInsertData");
+    return transaction(op, [&] {
+        if (values.isEmpty())
+            return failWith(op, DbErrorKind::Failed, QStringLiteral("列が指定されていません。"));
+        QStringList names;
+        QVariantList bound;
+        for (const auto& [column, value] : values) {
+            if (table == kPhotoTable && pcolNumber(column) > m_pcolCount && !ensurePcolColumns(pcolNumber(column)))
+                return false;
+            if (!checkColumn(op, table, column))
+                return false;
+            names << q(column);
+            bound << value;
+        }
+        return m_conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(q(table), names.join(QLatin1Char(',')), placeholders(int(bound.size()))),
+                           bound);
+    });
+}
+
+qint64 AlbumDatabase::rowCount(const QString& table, const QString& column, const QVariant& equals)
+{
+    const QString op = QStringLiteral("GetRowCount");
+    clearError();
+    if (!requiredTables().contains(table) && table != kDataTable) {
+        failWith(op, DbErrorKind::Failed, QStringLiteral("不明なテーブル名です: %1").arg(table));
+        return -1;
+    }
+    QString sql = QStringLiteral("SELECT COUNT(*) AS MAXROW FROM %1").arg(q(table));
+    QVariantList bound;
+    if (!column.isEmpty()) {
+        if (!checkColumn(op, table, column))
+            return -1;
+        sql += QStringLiteral(" WHERE %1=?1").arg(q(column));
+        bound << equals;
+    }
+    m_conn.clearError();
+    const QVariant v = m_conn.scalar(sql, bound, 0);
+    if (m_conn.errorCode() != 0) {
+        fail(op);
+        return -1;
+    }
+    return v.toLongLong();
+}
+
+qint64 AlbumDatabase::greatest(const QString& table, const QString& column, const QString& whereColumn,
+                               const QVariant& equals)
+{
+    const QString op = QStringLiteral("GetMaxData");
+    clearError();
+    if (!checkColumn(op, table, column))
+        return -1;
+    QString sql = QStringLiteral("SELECT MAX(%1) AS MAXDATA FROM %2").arg(q(column), q(table));
+    QVariantList bound;
+    if (!whereColumn.isEmpty()) {
+        if (!checkColumn(op, table, whereColumn))
+            return -1;
+        sql += QStringLiteral(" WHERE %1=?1").arg(q(whereColumn));
+        bound << equals;
+    }
+    m_conn.clearError();
+    const QVariant v = m_conn.scalar(sql, bound, 0);
+    if (m_conn.errorCode() != 0) {
+        fail(op);
+        return -1;
+    }
+    return v.toLongLong();
+}
+
+// ------------------------------------------------------------ folders
+
+bool AlbumDatabase::ensureFixedFolders(StandardKind kind)
+{
+    return transaction(QStringLiteral("MiseiriFolAddDB"), [&] {
+        for (const FolderRow& row : fixedFolderRows(kind)) {
+            SqlQuery exists = m_conn.query(QStringLiteral("SELECT 1 FROM FOLDERT WHERE FolderNo=?1"));
+            exists.bind(1, row.folderNo);
+            const bool found = exists.next();
+            if (!exists.ok())
+                return false;
+            if (!found && !insertFolder(row))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool AlbumDatabase::insertFolder(const FolderRow& row)
+{
+    return transaction(QStringLiteral("DBInsertData"), [&] {
+        return m_conn.exec(QStringLiteral("INSERT INTO FOLDERT (%1) VALUES (?1,?2,?3,?4,?5)").arg(kFolderColumns),
+                           {row.folderNo, row.folderMei, row.folderType, row.parentNo, row.pOrder});
+    });
+}
+
+std::optional<FolderRow> AlbumDatabase::addFolder(const QString& name, const QString& type, int parentNo)
+{
+    FolderRow row;
+    const bool ok = transaction(QStringLiteral("DBInsertData"), [&] {
+        row.parentNo = parentNo == 0 ? -1 : parentNo;
+        row.folderMei = name;
+        row.folderType = type;
+        m_conn.clearError();
+        row.folderNo = int(m_conn.scalar(QStringLiteral("SELECT MAX(FolderNo) AS MAXNUM FROM FOLDERT"), {}, 0).toLongLong()) + 1;
+        row.pOrder = int(m_conn.scalar(QStringLiteral("SELECT MAX(POrder) AS MAXNUM FROM FOLDERT WHERE ParentNo=?1"),
+                                       {row.parentNo}, 0).toLongLong()) + 1;
+        if (m_conn.errorCode() != 0)
+            return false;
+        return m_conn.exec(QStringLiteral("INSERT INTO FOLDERT (%1) VALUES (?1,?2,?3,?4,?5)").arg(kFolderColumns),
+                           {row.folderNo, row.folderMei, row.folderType, row.parentNo, row.pOrder});
+    });
+    if (!ok)
+        return std::nullopt;
+    return row;
+}
+
+bool AlbumDatabase::renameFolder(int folderNo, const QString& name)
+{
+    return transaction(QStringLiteral("FolHenkanDB"), [&] {
+        return m_conn.exec(QStringLiteral("UPDATE FOLDERT SET FolderMei=?1 WHERE FolderNo=?2"), {name, folderNo});
+    });
+}
+
+bool AlbumDatabase::descendants(int folderNo, QList<int>* out)
+{
+    // Breadth-first over ParentNo; a damaged table with a cycle cannot loop.
+    QSet<int> seen{folderNo};
+    QList<int> queue{folderNo};
+    for (int i = 0; i < queue.size(); ++i) {
+        SqlQuery children = m_conn.query(QStringLiteral("SELECT FolderNo FROM FOLDERT WHERE ParentNo=?1"));
+        children.bind(1, queue.at(i));
+        while (children.next()) {
+            const int child = int(children.integer(0));
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                queue << child;
+            }
+        }
+        if (!children.ok())
+            return false;
+    }
+    *out = queue;
+    return true;
+}
+
+bool AlbumDatabase::removeFolderTree(int folderNo, QList<int>* removedFolderNos)
+{
+    QList<int> all;
+    const bool ok = transaction(QStringLiteral("DeleteFolderData"), [&] {
+        if (!descendants(folderNo, &all))
+            return false;
+        // Deepest first, as the tree is taken apart.
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (!m_conn.exec(QStringLiteral("DELETE FROM FOLDERT WHERE FolderNo=?1"), {*it}))
+                return false;
+        return true;
+    });
+    if (ok && removedFolderNos)
+        *removedFolderNos = all;
+    return ok;
+}
+
+bool AlbumDatabase::deleteFolderRow(int folderNo)
+{
+    return transaction(QStringLiteral("DeleteFolderData"), [&] {
+        return m_conn.exec(QStringLiteral("DELETE FROM FOLDERT WHERE FolderNo=?1"), {folderNo});
+    });
+}
+
+bool AlbumDatabase::moveFolder(int folderNo, int newParentNo)
+{
+    const QString op = QStringLiteral("MoveTree");
+    return transaction(op, [&] {
+        const int parent = newParentNo == 0 ? -1 : newParentNo;
+        QList<int> below;
+        if (!descendants(folderNo, &below))
+            return false;
+        if (below.contains(parent))
+            return failWith(op, DbErrorKind::Failed,
+                            QStringLiteral("フォルダをそのフォルダ自身の下へ移動することはできません。"));
+        const std::optional<FolderRow> current = folder(folderNo);
+        if (!current)
+            return m_error.isError() ? false
+                                     : failWith(op, DbErrorKind::Failed,
+                                                QStringLiteral("フォルダ番号 %1 が見つかりません。").arg(folderNo));
+        m_conn.clearError();
+        const int order = int(m_conn.scalar(QStringLiteral("SELECT MAX(POrder) FROM FOLDERT WHERE ParentNo=?1 AND FolderNo<>?2"),
+                                            {parent, folderNo}, 0).toLongLong()) + 1;
+        if (m_conn.errorCode() != 0)
+            return false;
+        if (!m_conn.exec(QStringLiteral("UPDATE FOLDERT SET ParentNo=?1, POrder=?2 WHERE FolderNo=?3"),
+                         {parent, order, folderNo}))
+            return false;
+        // Renumber the old siblings without gaps.
+        QList<QPair<int, int>> orders;
+        {
+            SqlQuery siblings = m_conn.query(
+                QStringLiteral("SELECT rowid, FolderType FROM FOLDERT WHERE ParentNo=?1 ORDER BY POrder, rowid"));
+            siblings.bind(1, current->parentNo);
+            int next = 2;
+            while (siblings.next()) {
+                const QString type = siblings.text(1);
+                if (type == QLatin1String("User"))
+                    orders << qMakePair(int(siblings.integer(0)), next++);
+                else if (type == QLatin1String("INDEX_C") || type == QLatin1String("INDEX_D"))
+                    orders << qMakePair(int(siblings.integer(0)), 0);
+                else if (type == QLatin1String("Temp"))
+                    orders << qMakePair(int(siblings.integer(0)), 1);
+            }
+            if (!siblings.ok())
+                return false;
+        }
+        for (const auto& [rowid, newOrder] : orders)
+            if (!m_conn.exec(QStringLiteral("UPDATE FOLDERT SET POrder=?1 WHERE rowid=?2"), {newOrder, rowid}))
+                return false;
+        return true;
+    });
+}
+
+bool AlbumDatabase::moveFolderRow(int folderNo, int newParentNo, int newOrder,
+                                  const QList<QPair<int, int>>& siblingOrders)
+{
+    const QString op = QStringLiteral("MoveTree");
+    return transaction(op, [&] {
+        const int parent = newParentNo == 0 ? -1 : newParentNo;
+        QList<int> below;
+        if (!descendants(folderNo, &below))
+            return false;
+        if (below.contains(parent))
+            return failWith(op, DbErrorKind::Failed,
+                            QStringLiteral("フォルダをそのフォルダ自身の下へ移動することはできません。"));
+        if (!m_conn.exec(QStringLiteral("UPDATE FOLDERT SET ParentNo=?1, POrder=?2 WHERE FolderNo=?3"),
+                         {parent, newOrder, folderNo}))
+            return false;
+        for (const auto& [no, order] : siblingOrders)
+            if (!m_conn.exec(QStringLiteral("UPDATE FOLDERT SET POrder=?1 WHERE FolderNo=?2"), {order, no}))
+                return false;
+        return true;
+    });
+}
+
+bool AlbumDatabase::setFolderOrder(const QList<int>& folderNosInOrder, int firstOrder)
+{
+    return transaction(QStringLiteral("cmdMove_Click"), [&] {
+        int order = firstOrder;
+        for (int no : folderNosInOrder)
+            if (!m_conn.exec(QStringLiteral("UPDATE FOLDERT SET POrder=?1 WHERE FolderNo=?2"), {order++, no}))
+                return false;
+        return true;
+    });
+}
+
+bool AlbumDatabase::readFolders(SqlQuery& query, FolderRows* rows)
+{
+    while (query.next())
+        rows->append(folderFrom(query));
+    return query.ok();
+}
+
+std::optional<FolderRow> AlbumDatabase::folder(int folderNo)
+{
+    clearError();
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT %1 FROM FOLDERT WHERE FolderNo=?1 ORDER BY rowid LIMIT 1").arg(kFolderColumns));
+    query.bind(1, folderNo);
+    if (query.next())
+        return folderFrom(query);
+    if (!query.ok())
+        fail(QStringLiteral("GetFolderData"));
+    return std::nullopt;
+}
+
+FolderRows AlbumDatabase::folders()
+{
+    clearError();
+    FolderRows rows;
+    SqlQuery query = m_conn.query(QStringLiteral("SELECT %1 FROM FOLDERT ORDER BY rowid").arg(kFolderColumns));
+    if (!readFolders(query, &rows))
+        fail(QStringLiteral("GetFolderData"));
+    return rows;
+}
+
+FolderRows AlbumDatabase::childFolders(int parentNo)
+{
+    clearError();
+    FolderRows rows;
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT %1 FROM FOLDERT WHERE ParentNo=?1 ORDER BY POrder, rowid").arg(kFolderColumns));
+    query.bind(1, parentNo);
+    if (!readFolders(query, &rows))
+        fail(QStringLiteral("GetFolderData"));
+    return rows;
+}
+
+FolderRows AlbumDatabase::folderTree(const LoadProgress& progress)
+{
+    clearError();
+    FolderRows all;
+    SqlQuery query =
+        m_conn.query(QStringLiteral("SELECT %1 FROM FOLDERT ORDER BY POrder, rowid").arg(kFolderColumns));
+    if (!readFolders(query, &all)) {
+        fail(QStringLiteral("GetFolderData"));
+        return {};
+    }
+    QHash<int, QList<int>> children; // parent number -> indexes into `all`, in POrder order
+    for (int i = 0; i < all.size(); ++i)
+        children[all.at(i).parentNo].append(i);
+
+    FolderRows tree;
+    QSet<int> visited;
+    const int total = int(all.size()) + 1;
+    std::function<void(int)> walk = [&](int parentNo) {
+        for (int index : children.value(parentNo)) {
+            const FolderRow& row = all.at(index);
+            if (visited.contains(index))
+                continue;
+            visited.insert(index);
+            tree.append(row);
+            if (progress)
+                progress(int(tree.size()), total, row.folderMei);
+            if (row.folderNo != parentNo)
+                walk(row.folderNo);
+        }
+    };
+    walk(-1);
+    return tree;
+}
+
+QString AlbumDatabase::folderPath(int folderNo, const QString& schemaName)
+{
+    clearError();
+    if (!isPlainSchemaName(schemaName)) {
+        failWith(QStringLiteral("GetFolPathFromFolNumDB"), DbErrorKind::Failed,
+                 QStringLiteral("不正なデータベース名です: %1").arg(schemaName));
+        return {};
+    }
+    const QString sql =
+        QStringLiteral("SELECT FolderMei, ParentNo FROM %1.FOLDERT WHERE FolderNo=?1 ORDER BY rowid LIMIT 1")
+            .arg(q(schemaName));
+    QStringList names;
+    QSet<int> seen;
+    int current = folderNo;
+    bool first = true;
+    while (!seen.contains(current)) {
+        seen.insert(current);
+        SqlQuery query = m_conn.query(sql);
+        query.bind(1, current);
+        if (!query.next()) {
+            if (!query.ok())
+                fail(QStringLiteral("GetFolPathFromFolNumDB"));
+            if (first)
+                return {};
+            break;
+        }
+        first = false;
+        names.prepend(query.text(0));
+        if (query.isNull(1) || query.integer(1) == -1)
+            break;
+        current = int(query.integer(1));
+    }
+    return names.join(QLatin1Char('\\'));
+}
+
+bool AlbumDatabase::folderPathExists(const QString& path)
+{
+    clearError();
+    if (path.trimmed().isEmpty())
+        return false;
+    int parent = -1;
+    for (const QString& part : path.split(QLatin1Char('\\'))) {
+        SqlQuery query = m_conn.query(
+            QStringLiteral("SELECT FolderNo FROM FOLDERT WHERE ParentNo=?1 AND FolderMei=?2 ORDER BY rowid DESC LIMIT 1"));
+        query.bind(1, parent).bind(2, part);
+        if (!query.next()) {
+            if (!query.ok())
+                fail(QStringLiteral("GetFolNumFromFolPathDB"));
+            return false;
+        }
+        parent = int(query.integer(0));
+    }
+    return true;
+}
+
+int AlbumDatabase::folderNoOfPath(const QString& path)
+{
+    clearError();
+    const QStringList parts = path.split(QLatin1Char('\\'));
+    QList<QPair<int, int>> candidates; // FolderNo, ParentNo
+    {
+        SqlQuery query =
+            m_conn.query(QStringLiteral("SELECT FolderNo, ParentNo FROM FOLDERT WHERE FolderMei=?1 ORDER BY rowid"));
+        query.bind(1, parts.last());
+        while (query.next())
+            candidates << qMakePair(int(query.integer(0)), query.isNull(1) ? -1 : int(query.integer(1)));
+        if (!query.ok()) {
+            fail(QStringLiteral("GetFolNumFromFolPathDB"));
+            return kUnsortedFolderNo;
+        }
+    }
+    for (const auto& [no, parentNo] : candidates) {
+        int parent = parentNo;
+        int i = int(parts.size()) - 2;
+        bool match = true;
+        QSet<int> seen{no};
+        for (; i >= 0; --i) {
+            if (parent == -1 || seen.contains(parent)) {
+                match = false;
+                break;
+            }
+            seen.insert(parent);
+            SqlQuery up = m_conn.query(
+                QStringLiteral("SELECT FolderMei, ParentNo FROM FOLDERT WHERE FolderNo=?1 ORDER BY rowid LIMIT 1"));
+            up.bind(1, parent);
+            if (!up.next() || up.text(0) != parts.at(i)) {
+                match = false;
+                break;
+            }
+            parent = up.isNull(1) ? -1 : int(up.integer(1));
+        }
+        if (match && parent == -1)
+            return no == kManagementFolderNo ? kUnsortedFolderNo : no;
+    }
+    return kUnsortedFolderNo;
+}
+
+// ------------------------------------------------------------ photos
+
+QString AlbumDatabase::photoSelectList() const
+{
+    const QStringList& columns = m_columns.value(kPhotoTable);
+    QStringList list;
+    const QStringList wanted = {QStringLiteral("PhotoNo"),  QStringLiteral("FolderNo"),
+                                QStringLiteral("PrintFlg"), QStringLiteral("NohinFlg"),
+                                QStringLiteral("PListNo"),  QStringLiteral("PhotoFileName"),
+                                QStringLiteral("DigestFlg"), QStringLiteral("DaihyoFlg"),
+                                QStringLiteral("NewPageFlg")};
+    for (const QString& c : wanted)
+        list << (columns.contains(c, Qt::CaseInsensitive) ? q(c) : QStringLiteral("NULL"));
+    for (int n = 1; n <= m_pcolCount; ++n)
+        list << pcolName(n);
+    return list.join(QLatin1Char(','));
+}
+
+PhotoRow AlbumDatabase::readPhoto(SqlQuery& query) const
+{
+    PhotoRow row;
+    row.photoNo = int(query.integer(0));
+    row.folderNo = int(query.integer(1));
+    row.printFlg = query.integer(2) != 0;
+    row.nohinFlg = query.integer(3) != 0;
+    row.pListNo = int(query.integer(4));
+    row.photoFileName = query.text(5);
+    row.digestFlg = query.integer(6) != 0;
+    row.daihyoFlg = query.integer(7) != 0;
+    row.newPageFlg = query.integer(8) != 0;
+    // Trailing empty item columns are not kept: most albums use far fewer
+    // items than there are columns.
+    int last = m_pcolCount;
+    while (last > 0 && query.isNull(9 + last - 1))
+        --last;
+    while (last > 0 && query.text(9 + last - 1).isEmpty())
+        --last;
+    row.pcols.reserve(last);
+    for (int n = 1; n <= last; ++n)
+        row.pcols << query.text(9 + n - 1);
+    return row;
+}
+
+bool AlbumDatabase::insertPhoto(PhotoRow& row)
+{
+    const QString op = QStringLiteral("InsertPhotoData");
+    PhotoRow written = row;
+    const bool ok = transaction(op, [&] {
+        if (!ensurePcolColumns(int(written.pcols.size())))
+            return false;
+        if (written.pListNo <= 0) {
+            m_conn.clearError();
+            written.pListNo = int(m_conn.scalar(QStringLiteral("SELECT MAX(PListNo) FROM PHOTOT WHERE FolderNo=?1"),
+                                                {written.folderNo}, 0).toLongLong()) + 1;
+            if (m_conn.errorCode() != 0)
+                return false;
+        }
+        QStringList names = {QStringLiteral("PhotoNo"),  QStringLiteral("FolderNo"),  QStringLiteral("PrintFlg"),
+                             QStringLiteral("NohinFlg"), QStringLiteral("PListNo"),   QStringLiteral("PhotoFileName"),
+                             QStringLiteral("DigestFlg"), QStringLiteral("DaihyoFlg"), QStringLiteral("NewPageFlg")};
+        QVariantList values = {written.photoNo, written.folderNo, flagValue(written.printFlg),
+                               flagValue(written.nohinFlg), written.pListNo, written.photoFileName,
+                               flagValue(written.digestFlg), flagValue(written.daihyoFlg),
+                               flagValue(written.newPageFlg)};
+        for (int n = 1; n <= written.pcols.size(); ++n) {
+            names << pcolName(n);
+            values << (written.pcols.at(n - 1).isNull() ? QString(QLatin1String("")) : written.pcols.at(n - 1));
+        }
+        return m_conn.exec(QStringLiteral("INSERT INTO PHOTOT (%1) VALUES (%2)")
+                               .arg(names.join(QLatin1Char(',')), placeholders(int(values.size()))),
+                           values);
+    });
+    if (ok)
+        row = written;
+    return ok;
+}
+
+bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileName, const PhotoUpdate& update)
+{
+    qint64 rowid = 0;
+    int photoNo = 0;
+    {
+        SqlQuery find = m_conn.query(
+            QStringLiteral("SELECT rowid, PhotoNo FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1"));
+        find.bind(1, photoFileName);
+        if (!find.next()) {
+            if (!find.ok())
+                return false;
+            return failWith(op, DbErrorKind::Failed,
+                            QStringLiteral("写真データが見つかりません（%1）").arg(photoFileName));
+        }
+        rowid = find.integer(0);
+        photoNo = int(find.integer(1));
+    }
+
+    // Column -> value, the last setting of a column winning; derived flags last.
+    QStringList names;
+    QVariantList values;
+    auto set = [&](const QString& column, const QVariant& value) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names.at(i).compare(column, Qt::CaseInsensitive) == 0) {
+                values[i] = value;
+                return;
+            }
+        }
+        names << column;
+        values << value;
+    };
+    std::optional<QString> digestValue;
+    for (const auto& [column, value] : update.columns) {
+        if (update.keepFolderNo && column.compare(QLatin1String("FolderNo"), Qt::CaseInsensitive) == 0)
+            continue;
+        const int n = pcolNumber(column);
+        if (n > m_pcolCount && !ensurePcolColumns(n))
+            return false;
+        if (!checkColumn(op, kPhotoTable, column))
+            return false;
+        set(column, value);
+        if (column.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0)
+            photoNo = value.toInt();
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        const int n = pcolNumber(names.at(i));
+        const QString text = values.at(i).toString();
+        if (n == kPrintColumn)
+            set(QStringLiteral("PrintFlg"), flagValue(text == kSuru));
+        else if (n == kNohinColumn && update.construction)
+            set(QStringLiteral("NohinFlg"), flagValue(text == kSuru));
+        else if (n == kDigestColumn && update.construction) {
+            set(QStringLiteral("DigestFlg"), flagValue(text == kSuru));
+            digestValue = text;
+        }
+    }
+    if (!names.isEmpty()) {
+        QStringList assignments;
+        for (int i = 0; i < names.size(); ++i)
+            assignments << QStringLiteral("%1=?%2").arg(q(names.at(i))).arg(i + 1);
+        values << rowid;
+        if (!m_conn.exec(QStringLiteral("UPDATE PHOTOT SET %1 WHERE rowid=?%2")
+                             .arg(assignments.join(QLatin1Char(',')))
+                             .arg(values.size()),
+                         values))
+            return false;
+    }
+    if (digestValue == kSuru) {
+        m_conn.clearError();
+        const bool has = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DIGESTT WHERE PhotoNo=?1"), {photoNo}, 0)
+                             .toLongLong() > 0;
+        if (m_conn.errorCode() != 0)
+            return false;
+        if (!has) {
+            const int order = int(m_conn.scalar(QStringLiteral("SELECT MAX(POrder) FROM DIGESTT"), {}, 0).toLongLong()) + 1;
+            if (m_conn.errorCode() != 0)
+                return false;
+            if (!m_conn.exec(QStringLiteral("INSERT INTO DIGESTT (PhotoNo, POrder, NewPageFlg) VALUES (?1,?2,0)"),
+                             {photoNo, order}))
+                return false;
+        }
+    } else if (digestValue == kShinai) {
+        if (!m_conn.exec(QStringLiteral("DELETE FROM DIGESTT WHERE PhotoNo=?1"), {photoNo}))
+            return false;
+    }
+    return true;
+}
+
+bool AlbumDatabase::updatePhoto(const QString& photoFileName, const PhotoUpdate& update)
+{
+    const QString op = QStringLiteral("UpdatePhotoData");
+    return transaction(op, [&] { return updatePhotoInTx(op, photoFileName, update); });
+}
+
+bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, int folderNo,
+                              const QStringList& pcols, bool construction)
+{
+    m_conn.clearError();
+    const int listNo = int(m_conn.scalar(QStringLiteral("SELECT MAX(PListNo) FROM PHOTOT WHERE FolderNo=?1"),
+                                         {folderNo}, 0).toLongLong()) + 1;
+    if (m_conn.errorCode() != 0)
+        return false;
+    PhotoUpdate update;
+    update.construction = construction;
+    update.columns << qMakePair(QStringLiteral("FolderNo"), QVariant(folderNo))
+                   << qMakePair(QStringLiteral("PListNo"), QVariant(listNo));
+    for (int n = 1; n <= pcols.size(); ++n)
+        update.columns << qMakePair(pcolName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
+                                                                                    : pcols.at(n - 1)));
+    return updatePhotoInTx(op, photoFileName, update);
+}
+
+bool AlbumDatabase::placePhotoInFolder(const QString& photoFileName, int folderNo, const QStringList& pcols,
+                                       bool construction)
+{
+    const QString op = QStringLiteral("UpdatePhotoData");
+    return transaction(op, [&] { return placeInTx(op, photoFileName, folderNo, pcols, construction); });
+}
+
+bool AlbumDatabase::movePhotosToFolder(const QList<PhotoMove>& moves, int folderNo, bool construction)
+{
+    const QString op = QStringLiteral("ChangePhotoData_FolderMove");
+    return transaction(op, [&] {
+        for (const PhotoMove& move : moves)
+            if (!placeInTx(op, move.photoFileName, folderNo, move.pcols, construction))
+                return false;
+        return true;
+    });
+}
+
+bool AlbumDatabase::deletePhotoRow(const QString& photoFileName, bool* found, int* photoNo)
+{
+    bool had = false;
+    int no = 0;
+    const bool ok = transaction(QStringLiteral("DeletePhotoData"), [&] {
+        SqlQuery find = m_conn.query(
+            QStringLiteral("SELECT PhotoNo FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1"));
+        find.bind(1, photoFileName);
+        had = find.next();
+        if (!find.ok())
+            return false;
+        if (!had)
+            return true;
+        no = int(find.integer(0));
+        return m_conn.exec(QStringLiteral("DELETE FROM PHOTOT WHERE PhotoFileName=?1"), {photoFileName});
+    });
+    if (found)
+        *found = ok && had;
+    if (photoNo)
+        *photoNo = no;
+    return ok;
+}
+
+bool AlbumDatabase::removePhoto(const QString& photoFileName, RemovedPhoto* removed)
+{
+    RemovedPhoto result;
+    const bool ok = transaction(QStringLiteral("DeletePhotoData"), [&] {
+        {
+            SqlQuery find = m_conn.query(
+                QStringLiteral("SELECT PhotoNo FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1"));
+            find.bind(1, photoFileName);
+            result.found = find.next();
+            if (!find.ok())
+                return false;
+            if (!result.found)
+                return true;
+            result.photoNo = int(find.integer(0));
+        }
+        {
+            SqlQuery drafts =
+                m_conn.query(QStringLiteral("SELECT DraftFileName FROM DRAFTT WHERE PhotoNo=?1 ORDER BY rowid"));
+            drafts.bind(1, result.photoNo);
+            while (drafts.next())
+                result.draftFileNames << drafts.text(0);
+            if (!drafts.ok())
+                return false;
+        }
+        return m_conn.exec(QStringLiteral("DELETE FROM PHOTOT WHERE PhotoFileName=?1"), {photoFileName})
+            && m_conn.exec(QStringLiteral("DELETE FROM DRAFTT WHERE PhotoNo=?1"), {result.photoNo})
+            && m_conn.exec(QStringLiteral("DELETE FROM DIGESTT WHERE PhotoNo=?1"), {result.photoNo});
+    });
+    if (removed)
+        *removed = ok ? result : RemovedPhoto{};
+    return ok;
+}
+
+bool AlbumDatabase::setPhotoOrder(const QStringList& photoFileNamesInOrder)
+{
+    const QString op = QStringLiteral("PListNoUpdate");
+    return transaction(op, [&] {
+        int n = 1;
+        for (const QString& name : photoFileNamesInOrder) {
+            if (!m_conn.exec(QStringLiteral("UPDATE PHOTOT SET PListNo=?1 WHERE PhotoFileName=?2"), {n++, name}))
+                return false;
+            if (m_conn.changes() == 0)
+                return failWith(op, DbErrorKind::Failed, QStringLiteral("写真データが見つかりません（%1）").arg(name));
+        }
+        return true;
+    });
+}
+
+bool AlbumDatabase::setNewPageFlag(const QString& photoFileName, bool on)
+{
+    const QString op = QStringLiteral("UpdatePhotoData");
+    return transaction(op, [&] {
+        if (!m_conn.exec(QStringLiteral("UPDATE PHOTOT SET NewPageFlg=?1 WHERE PhotoFileName=?2"),
+                         {flagValue(on), photoFileName}))
+            return false;
+        return m_conn.changes() > 0
+            || failWith(op, DbErrorKind::Failed, QStringLiteral("写真データが見つかりません（%1）").arg(photoFileName));
+    });
+}
+
+bool AlbumDatabase::clearPhotoDigest(int photoNo)
+{
+    return transaction(QStringLiteral("DeletePhotoDigest"), [&] {
+        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(pcolName(kDigestColumn)),
+                           {kShinai, photoNo});
+    });
+}
+
+std::optional<PhotoRow> AlbumDatabase::photo(const QString& photoFileName)
+{
+    clearError();
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT %1 FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1").arg(photoSelectList()));
+    query.bind(1, photoFileName);
+    if (query.next())
+        return readPhoto(query);
+    if (!query.ok())
+        fail(QStringLiteral("GetPhotoData"));
+    return std::nullopt;
+}
+
+std::optional<PhotoRow> AlbumDatabase::photoByNo(int photoNo)
+{
+    clearError();
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT %1 FROM PHOTOT WHERE PhotoNo=?1 ORDER BY rowid LIMIT 1").arg(photoSelectList()));
+    query.bind(1, photoNo);
+    if (query.next())
+        return readPhoto(query);
+    if (!query.ok())
+        fail(QStringLiteral("GetPhotoData"));
+    return std::nullopt;
+}
+
+PhotoRows AlbumDatabase::photos(const LoadProgress& progress)
+{
+    clearError();
+    m_conn.clearError();
+    const int total = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PHOTOT"), {}, 0).toLongLong()) + 1;
+    PhotoRows rows;
+    rows.reserve(total);
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT %1 FROM PHOTOT ORDER BY PListNo ASC, FolderNo ASC, rowid").arg(photoSelectList()));
+    while (query.next()) {
+        rows.append(readPhoto(query));
+        if (progress)
+            progress(int(rows.size()), total, rows.constLast().pcol(5));
+    }
+    if (!query.ok())
+        fail(QStringLiteral("GetPhotoData"));
+    return rows;
+}
+
+PhotoRows AlbumDatabase::photosInFolder(int folderNo)
+{
+    clearError();
+    PhotoRows rows;
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT %1 FROM PHOTOT WHERE FolderNo=?1 ORDER BY PListNo ASC, rowid").arg(photoSelectList()));
+    query.bind(1, folderNo);
+    while (query.next())
+        rows.append(readPhoto(query));
+    if (!query.ok())
+        fail(QStringLiteral("GetPhotoData"));
+    return rows;
+}
+
+// ------------------------------------------------------------ drawings
+
+bool AlbumDatabase::insertDrafts(const DraftRows& rows)
+{
+    return transaction(QStringLiteral("DBInsertData"), [&] {
+        for (const DraftRow& row : rows) {
+            QVariantList values = {row.draftNo, row.photoNo, row.draftFileName};
+            for (int i = 0; i < 5; ++i)
+                values << (row.dcol[i].isNull() ? QString(QLatin1String("")) : row.dcol[i]);
+            if (!m_conn.exec(QStringLiteral("INSERT INTO DRAFTT (%1) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)").arg(kDraftColumns),
+                             values))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool AlbumDatabase::updateDraft(const QString& draftFileName, const ColumnValues& columns)
+{
+    const QString op = QStringLiteral("UpdateDraftData");
+    return transaction(op, [&] {
+        if (columns.isEmpty())
+            return true;
+        QStringList assignments;
+        QVariantList values;
+        for (const auto& [column, value] : columns) {
+            if (!checkColumn(op, kDraftTable, column))
+                return false;
+            values << value;
+            assignments << QStringLiteral("%1=?%2").arg(q(column)).arg(values.size());
+        }
+        values << draftFileName;
+        if (!m_conn.exec(QStringLiteral("UPDATE DRAFTT SET %1 WHERE DraftFileName=?%2")
+                             .arg(assignments.join(QLatin1Char(',')))
+                             .arg(values.size()),
+                         values))
+            return false;
+        return m_conn.changes() > 0
+            || failWith(op, DbErrorKind::Failed, QStringLiteral("参考図データが見つかりません（%1）").arg(draftFileName));
+    });
+}
+
+bool AlbumDatabase::deleteDraft(const QString& draftFileName)
+{
+    return transaction(QStringLiteral("DeleteDraftData"), [&] {
+        return m_conn.exec(QStringLiteral("DELETE FROM DRAFTT WHERE DraftFileName=?1"), {draftFileName});
+    });
+}
+
+bool AlbumDatabase::deleteDraftsOfPhoto(int photoNo, QStringList* fileNames)
+{
+    QStringList names;
+    const bool ok = transaction(QStringLiteral("DeleteDraftFromPhoto"), [&] {
+        SqlQuery drafts = m_conn.query(QStringLiteral("SELECT DraftFileName FROM DRAFTT WHERE PhotoNo=?1 ORDER BY rowid"));
+        drafts.bind(1, photoNo);
+        while (drafts.next())
+            names << drafts.text(0);
+        if (!drafts.ok())
+            return false;
+        return m_conn.exec(QStringLiteral("DELETE FROM DRAFTT WHERE PhotoNo=?1"), {photoNo});
+    });
+    if (fileNames)
+        *fileNames = ok ? names : QStringList();
+    return ok;
+}
+
+DraftRows AlbumDatabase::draftsOfPhoto(int photoNo)
+{
+    clearError();
+    DraftRows rows;
+    SqlQuery query =
+        m_conn.query(QStringLiteral("SELECT %1 FROM DRAFTT WHERE PhotoNo=?1 ORDER BY rowid").arg(kDraftColumns));
+    query.bind(1, photoNo);
+    while (query.next())
+        rows.append(draftFrom(query));
+    if (!query.ok())
+        fail(QStringLiteral("GetDraftData"));
+    return rows;
+}
+
+DraftRows AlbumDatabase::drafts(const LoadProgress& progress)
+{
+    clearError();
+    m_conn.clearError();
+    const int total = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DRAFTT"), {}, 0).toLongLong()) + 1;
+    DraftRows rows;
+    SqlQuery query = m_conn.query(QStringLiteral("SELECT %1 FROM DRAFTT ORDER BY rowid").arg(kDraftColumns));
+    while (query.next()) {
+        rows.append(draftFrom(query));
+        if (progress)
+            progress(int(rows.size()), total, rows.constLast().draftFileName);
+    }
+    if (!query.ok())
+        fail(QStringLiteral("GetDraftData"));
+    return rows;
+}
+
+// ------------------------------------------------------------ digest
+
+bool AlbumDatabase::addDigest(int photoNo)
+{
+    return transaction(QStringLiteral("AddDigestData"), [&] {
+        m_conn.clearError();
+        const int order = int(m_conn.scalar(QStringLiteral("SELECT MAX(POrder) FROM DIGESTT"), {}, 0).toLongLong()) + 1;
+        if (m_conn.errorCode() != 0)
+            return false;
+        return m_conn.exec(QStringLiteral("INSERT INTO DIGESTT (PhotoNo, POrder, NewPageFlg) VALUES (?1,?2,0)"),
+                           {photoNo, order});
+    });
+}
+
+bool AlbumDatabase::insertDigest(const DigestRow& row)
+{
+    return transaction(QStringLiteral("UpdateDigestData"), [&] {
+        const QString mokuji = row.mokuji.isEmpty() ? QStringLiteral(" ") : row.mokuji;
+        return m_conn.exec(QStringLiteral("INSERT INTO DIGESTT (PhotoNo, POrder, NewPageFlg, Mokuji) VALUES (?1,?2,?3,?4)"),
+                           {row.photoNo, row.pOrder, flagValue(row.newPageFlg), mokuji});
+    });
+}
+
+bool AlbumDatabase::changeDigest(const DigestRow& row)
+{
+    const QString op = QStringLiteral("ChangeDigestData");
+    return transaction(op, [&] {
+        if (!m_conn.exec(QStringLiteral("UPDATE DIGESTT SET POrder=?1, NewPageFlg=?2, Mokuji=?3 WHERE PhotoNo=?4"),
+                         {row.pOrder, flagValue(row.newPageFlg), row.mokuji, row.photoNo}))
+            return false;
+        return m_conn.changes() > 0
+            || failWith(op, DbErrorKind::Failed, QStringLiteral("ダイジェストデータが見つかりません（%1）").arg(row.photoNo));
+    });
+}
+
+bool AlbumDatabase::deleteDigest(int photoNo)
+{
+    return transaction(QStringLiteral("DeleteDigestData"), [&] {
+        return m_conn.exec(QStringLiteral("DELETE FROM DIGESTT WHERE PhotoNo=?1"), {photoNo});
+    });
+}
+
+bool AlbumDatabase::saveDigest(const DigestRows& rowsInOrder)
+{
+    return transaction(QStringLiteral("SaveDigestData"), [&] {
+        int order = 1;
+        for (const DigestRow& row : rowsInOrder)
+            if (!m_conn.exec(QStringLiteral("UPDATE DIGESTT SET POrder=?1, Mokuji=?2, NewPageFlg=?3 WHERE PhotoNo=?4"),
+                             {order++, row.mokuji, flagValue(row.newPageFlg), row.photoNo}))
+                return false;
+        return true;
+    });
+}
+
+DigestRows AlbumDatabase::digests()
+{
+    clearError();
+    DigestRows rows;
+    SqlQuery query = m_conn.query(
+        QStringLiteral("SELECT PhotoNo, POrder, NewPageFlg, Mokuji FROM DIGESTT ORDER BY POrder, rowid"));
+    while (query.next())
+        rows.append(DigestRow{int(query.integer(0)), int(query.integer(1)), query.integer(2) != 0, query.text(3)});
+    if (!query.ok())
+        fail(QStringLiteral("GetDigestData"));
+    return rows;
+}
+
+// ------------------------------------------------------------ housekeeping
+
+bool AlbumDatabase::deleteDumpData(StandardKind kind)
+{
+    return transaction(QStringLiteral("DeleteDumpData"), [&] {
+        // The fixed folders first: without them every photo of the unsorted
+        // box would count as a photo without a folder.
+        return ensureFixedFolders(kind)
+            && m_conn.exec(QStringLiteral(
+                   "DELETE FROM PHOTOT WHERE NOT EXISTS (SELECT 1 FROM FOLDERT WHERE FOLDERT.FolderNo=PHOTOT.FolderNo)"))
+            && m_conn.exec(QStringLiteral(
+                   "DELETE FROM DRAFTT WHERE NOT EXISTS (SELECT 1 FROM PHOTOT WHERE PHOTOT.PhotoNo=DRAFTT.PhotoNo)"))
+            && m_conn.exec(QStringLiteral(
+                   "DELETE FROM DIGESTT WHERE NOT EXISTS (SELECT 1 FROM PHOTOT WHERE PHOTOT.PhotoNo=DIGESTT.PhotoNo)"));
+    });
+}
+
+// ------------------------------------------------------------ attach
+
+bool AlbumDatabase::attach(const QString& path, const QString& schemaName)
+{
+    const QString op = QStringLiteral("AttachDB");
+    clearError();
+    if (!isPlainSchemaName(schemaName) || schemaName.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
+        || schemaName.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+        return failWith(op, DbErrorKind::Failed, QStringLiteral("不正なデータベース名です: %1").arg(schemaName));
+    if (!QFileInfo::exists(path))
+        return failWith(op, DbErrorKind::NotFound, QStringLiteral("ファイルが見つかりません: %1").arg(path));
+    if (isOldEngineFile(path))
+        return failWith(op, DbErrorKind::OldEngine, dbmessages::oldEngine(path));
+    if (!m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {path, schemaName}))
+        return fail(op);
+    return true;
+}
+
+bool AlbumDatabase::detach(const QString& schemaName)
+{
+    const QString op = QStringLiteral("DetachDB");
+    clearError();
+    if (!m_conn.exec(QStringLiteral("DETACH DATABASE ?1"), {schemaName}))
+        return fail(op);
+    return true;
+}
+
+} // namespace zv::store

@@ -1,0 +1,172 @@
+#include "store/AlbumDatabaseSchema.h"
+
+namespace zv::store::schema {
+
+QStringList requiredTables()
+{
+    return {kFolderTable, kPhotoTable, kDraftTable, kDigestTable};
+}
+
+QStringList photoFixedColumns()
+{
+    return {QStringLiteral("PhotoNo"),  QStringLiteral("FolderNo"),      QStringLiteral("PrintFlg"),
+            QStringLiteral("NohinFlg"), QStringLiteral("PListNo"),       QStringLiteral("PhotoFileName"),
+            QStringLiteral("DigestFlg")};
+}
+
+QString pcolName(int n)
+{
+    return QStringLiteral("PCol") + QString::number(n);
+}
+
+int pcolNumber(const QString& column)
+{
+    if (!column.startsWith(QLatin1String("PCol"), Qt::CaseInsensitive) || column.size() <= 4)
+        return 0;
+    bool ok = false;
+    const QStringView digits = QStringView(column).mid(4);
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int n = digits.toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+int pcolCount(const QStringList& columns)
+{
+    QList<bool> seen;
+    for (const QString& c : columns) {
+        const int n = pcolNumber(c);
+        if (n <= 0)
+            continue;
+        if (seen.size() < n)
+            seen.resize(n, false);
+        seen[n - 1] = true;
+    }
+    int count = 0;
+    while (count < seen.size() && seen.at(count))
+        ++count;
+    return count;
+}
+
+QString dcolName(int n)
+{
+    return QStringLiteral("DCol") + QString::number(n);
+}
+
+bool isStoredPhotoItem(const QString& key)
+{
+    return !key.contains(QStringLiteral("参考図")) && !key.contains(QStringLiteral("記録形式"))
+        && !key.contains(QStringLiteral("付加情報"));
+}
+
+int pcolOfItem(const QStringList& photoItemKeys, const QString& key)
+{
+    int n = 0;
+    for (const QString& k : photoItemKeys) {
+        if (!isStoredPhotoItem(k))
+            continue;
+        ++n;
+        if (k == key)
+            return n;
+    }
+    return 0;
+}
+
+QList<IndexDef> indexes()
+{
+    auto def = [](const QString& table, const char* column) {
+        const QString c = QString::fromLatin1(column);
+        return IndexDef{table + QLatin1Char('_') + c, table, c};
+    };
+    return {
+        def(kPhotoTable, "PhotoFileName"), def(kPhotoTable, "FolderNo"),
+        def(kFolderTable, "ParentNo"),     def(kFolderTable, "FolderNo"),
+        def(kFolderTable, "FolderMei"),    def(kDraftTable, "DraftNo"),
+        def(kDraftTable, "DraftFileName"),
+        // Lookup columns of the store operations beyond the ones above.
+        def(kPhotoTable, "PhotoNo"),       def(kDraftTable, "PhotoNo"),
+        def(kDigestTable, "PhotoNo"),
+    };
+}
+
+QString createIndexesScript()
+{
+    QString sql;
+    for (const IndexDef& ix : indexes())
+        sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3);\n").arg(ix.name, ix.table, ix.column);
+    return sql;
+}
+
+QString createScript(int pcolColumns)
+{
+    QString pcols;
+    for (int n = 1; n <= pcolColumns; ++n)
+        pcols += QStringLiteral("  %1 TEXT,\n").arg(pcolName(n));
+    QString sql = QStringLiteral(
+        "CREATE TABLE FOLDERT (\n"
+        "  FolderNo INTEGER,\n"
+        "  FolderMei TEXT,\n"
+        "  FolderType TEXT,\n"
+        "  ParentNo INTEGER,\n"
+        "  POrder INTEGER\n"
+        ");\n"
+        "CREATE TABLE PHOTOT (\n"
+        "  PhotoNo INTEGER,\n"
+        "  FolderNo INTEGER,\n"
+        "  PrintFlg INTEGER,\n"
+        "  NohinFlg INTEGER,\n"
+        "  PListNo INTEGER,\n"
+        "  PhotoFileName TEXT,\n"
+        "  DigestFlg INTEGER,\n"
+        "%1"
+        "  DaihyoFlg INTEGER,\n"
+        "  NewPageFlg INTEGER\n"
+        ");\n"
+        "CREATE TABLE DRAFTT (\n"
+        "  DraftNo INTEGER,\n"
+        "  PhotoNo INTEGER,\n"
+        "  DraftFileName TEXT,\n"
+        "  DCol1 TEXT,\n"
+        "  DCol2 TEXT,\n"
+        "  DCol3 TEXT,\n"
+        "  DCol4 TEXT,\n"
+        "  DCol5 TEXT\n"
+        ");\n"
+        "CREATE TABLE DIGESTT (\n"
+        "  PhotoNo INTEGER,\n"
+        "  POrder INTEGER,\n"
+        "  NewPageFlg INTEGER,\n"
+        "  Mokuji TEXT\n"
+        ");\n"
+        "CREATE TABLE Data (\n"
+        "  Ver INTEGER,\n"
+        "  Memo TEXT\n"
+        ");\n"
+        "INSERT INTO Data (Ver, Memo) VALUES (%2, '');\n")
+                      .arg(pcols)
+                      .arg(kDataVersion);
+    return sql + createIndexesScript();
+}
+
+StandardKind standardKindOf(const QString& rqMode)
+{
+    if (rqMode.startsWith(QLatin1String("koji")))
+        return StandardKind::Construction;
+    if (rqMode.startsWith(QLatin1String("sekkei")))
+        return StandardKind::Design;
+    return StandardKind::Other;
+}
+
+FolderRows fixedFolderRows(StandardKind kind)
+{
+    FolderRows rows;
+    if (kind == StandardKind::Construction)
+        rows << FolderRow{kManagementFolderNo, QStringLiteral("工事管理情報"), QStringLiteral("INDEX_C"), -1, 0};
+    else if (kind == StandardKind::Design)
+        rows << FolderRow{kManagementFolderNo, QStringLiteral("業務管理情報"), QStringLiteral("INDEX_D"), -1, 0};
+    rows << FolderRow{kUnsortedFolderNo, QStringLiteral("未整理箱"), QStringLiteral("Temp"), -1, 1};
+    return rows;
+}
+
+} // namespace zv::store::schema

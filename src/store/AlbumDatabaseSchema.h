@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "store/AlbumDatabaseRows.h"
+
+namespace zv::store::schema {
+
+// Table names.
+inline const QString kFolderTable = QStringLiteral("FOLDERT");
+inline const QString kPhotoTable = QStringLiteral("PHOTOT");
+inline const QString kDraftTable = QStringLiteral("DRAFTT");
+inline const QString kDigestTable = QStringLiteral("DIGESTT");
+inline const QString kDataTable = QStringLiteral("Data");
+
+// The tables an album database must have (the version table `Data` is added
+// by the upgrade when missing).
+QStringList requiredTables();
+
+// Number of PCol columns of a new album database: more than the longest
+// photo item list of the installed standards.
+constexpr int kPhotoItemColumns = 100;
+
+// Data version written by this program.
+constexpr int kDataVersion = 2;
+
+// The fixed columns of PHOTOT that come before the PCol columns, in order.
+QStringList photoFixedColumns();
+// "PCol" + n.
+QString pcolName(int n);
+// n of a "PCol<n>" column name, 0 when the name is not one.
+int pcolNumber(const QString& column);
+// Number of PCol columns among the given column names (PCol1 .. PCol<n> all present).
+int pcolCount(const QStringList& columns);
+// "DCol" + n for n = 1..5.
+QString dcolName(int n);
+
+// PCol of the item "印刷対象", "電子納品対象", "ダイジェスト対象" with the standard templates.
+constexpr int kPrintColumn = 2;
+constexpr int kNohinColumn = 3;
+constexpr int kDigestColumn = 4;
+
+// Photo items whose key contains one of these texts are not stored in PCol
+// columns (they live in DRAFTT rows).
+bool isStoredPhotoItem(const QString& key);
+// PCol number (1-based) of the item `key` in the ordered photo item keys; 0 when
+// the item is not stored or missing.
+int pcolOfItem(const QStringList& photoItemKeys, const QString& key);
+
+// Flag value as stored.
+constexpr int flagValue(bool on) { return on ? -1 : 0; }
+
+// An index of the album database. Names are prefixed with the table name
+// because SQLite index names are global to a database.
+struct IndexDef {
+    QString name;
+    QString table;
+    QString column;
+};
+QList<IndexDef> indexes();
+
+// SQL that creates the tables of a new, empty album database (no rows) with
+// `pcolColumns` PCol columns, the indexes and the version table at the current version.
+QString createScript(int pcolColumns = kPhotoItemColumns);
+// SQL that creates every index that is missing.
+QString createIndexesScript();
+
+// Kind of the standard (Part of the environment: a kind beginning with "koji"
+// or "sekkei"), which decides the management-information folder.
+enum class StandardKind { Other, Construction, Design };
+StandardKind standardKindOf(const QString& rqMode);
+
+// The fixed top-level folder rows of an album of the given kind:
+// FolderNo 0 ("工事管理情報"/"INDEX_C" or "業務管理情報"/"INDEX_D", POrder 0) when the
+// kind has one, and always FolderNo 1 ("未整理箱", "Temp", POrder 1).
+FolderRows fixedFolderRows(StandardKind kind);
+
+constexpr int kUnsortedFolderNo = 1;
+constexpr int kManagementFolderNo = 0;
+
+} // namespace zv::store::schema
