@@ -346,8 +346,9 @@ QStringList SqlConnection::columns(const QString& table, const QString& schema)
 
 bool SqlConnection::hasTable(const QString& table, const QString& schema)
 {
-    SqlQuery q = query(QStringLiteral("SELECT 1 FROM pragma_table_list(?1, ?2) WHERE type='table'"));
-    q.bind(1, table).bind(2, schema);
+    SqlQuery q = query(QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type='table' AND name=?1 COLLATE NOCASE")
+                           .arg(quoteIdentifier(schema)));
+    q.bind(1, table);
     return q.next();
 }
 
