@@ -66,4 +66,9 @@ int Property::valueByteLength() const
     return cp932::byteLength(m_value);
 }
 
+bool Property::fitsLength(const QString& text) const
+{
+    return m_def->Length <= 0 || cp932::byteLength(text) <= m_def->Length;
+}
+
 } // namespace zv

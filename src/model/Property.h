@@ -93,6 +93,8 @@ public:
 
     // CP932 byte length of the value.
     int valueByteLength() const;
+    // True when the text is within Length bytes in CP932 (Length 0: no limit).
+    bool fitsLength(const QString& text) const;
 
 private:
     friend class PropertyList;

@@ -1,6 +1,8 @@
 #include "model/PropertyXml.h"
 
 #include "model/PropertyList.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlHelpers.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,18 +37,11 @@ const QStringList& albumDefinitionAttributes()
 
 QString attribute(xmlNodePtr element, const char* name, bool* present)
 {
+    const bool has = element && element->type == XML_ELEMENT_NODE
+        && xmlHasProp(element, reinterpret_cast<const xmlChar*>(name)) != nullptr;
     if (present)
-        *present = false;
-    if (!element)
-        return QString();
-    xmlChar* raw = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-    if (!raw)
-        return QString();
-    if (present)
-        *present = true;
-    QString text = QString::fromUtf8(reinterpret_cast<const char*>(raw));
-    xmlFree(raw);
-    return text;
+        *present = has;
+    return has ? GetAttribute(element, QString::fromLatin1(name)) : QString();
 }
 
 long long leadingNumber(const QString& text)
@@ -169,12 +164,8 @@ QString attributeText(const Property& p, const QString& name)
 
 void write(xmlNodePtr element, const Property& p, const QStringList& names)
 {
-    for (const QString& name : names) {
-        const QByteArray n = name.toUtf8();
-        const QByteArray v = attributeText(p, name).toUtf8();
-        xmlSetProp(element, reinterpret_cast<const xmlChar*>(n.constData()),
-                   reinterpret_cast<const xmlChar*>(v.constData()));
-    }
+    for (const QString& name : names)
+        setAttribute(element, name, attributeText(p, name));
 }
 
 } // namespace zv::propertyxml

@@ -154,6 +154,13 @@ TEST(Property, DefaultsAndByteLengths)
         p.setValue(QString::fromUtf8(c.value));
         EXPECT_EQ(p.valueByteLength(), c.bytes) << c.value;
     }
+
+    const QString tenWide = QString::fromUtf8("ＡＢＣＤＥＦＧＨＩＪ");
+    EXPECT_TRUE(p.fitsLength(tenWide)); // Length 0 never limits
+    p.setLength(19);
+    EXPECT_FALSE(p.fitsLength(tenWide));
+    p.setLength(20);
+    EXPECT_TRUE(p.fitsLength(tenWide));
 }
 
 TEST(PropertyList, RefreshedKeepsValuesAndHiddenMultiValueInstances)
