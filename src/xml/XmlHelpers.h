@@ -96,6 +96,16 @@ QList<xmlNodePtr> selectNodes(const xmlNode* context, const QString& xpath,
                               const QHash<QString, QString>& variables = {});
 xmlNodePtr selectSingleNode(const xmlNode* context, const QString& xpath,
                             const QHash<QString, QString>& variables = {});
+inline QList<xmlNodePtr> selectNodes(const xmlDoc* doc, const QString& xpath,
+                                     const QHash<QString, QString>& variables = {})
+{
+    return selectNodes(reinterpret_cast<const xmlNode*>(doc), xpath, variables);
+}
+inline xmlNodePtr selectSingleNode(const xmlDoc* doc, const QString& xpath,
+                                   const QHash<QString, QString>& variables = {})
+{
+    return selectSingleNode(reinterpret_cast<const xmlNode*>(doc), xpath, variables);
+}
 
 // ---- building ---------------------------------------------------------------
 

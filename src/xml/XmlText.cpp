@@ -2,6 +2,7 @@
 
 #include "xml/XmlDocument.h"
 
+#include <libxml/entities.h>
 #include <libxml/xmlsave.h>
 
 #include <QStringList>
@@ -90,7 +91,7 @@ public:
             markup(QStringLiteral("<![CDATA[") + fromXmlChar(n->content) + QStringLiteral("]]>"));
             break;
         case XML_ENTITY_REF_NODE:
-            chars(QLatin1Char('&') + fromXmlChar(n->name) + QLatin1Char(';'));
+            entityReference(n);
             break;
         case XML_COMMENT_NODE:
             markup(QStringLiteral("<!--") + fromXmlChar(n->content) + QStringLiteral("-->"));
@@ -111,6 +112,22 @@ public:
     }
 
 private:
+    // The text is written without its DOCTYPE, so a reference is written as
+    // what it stands for: the content of an internal entity; an external
+    // entity is never loaded and stands for nothing.
+    void entityReference(const xmlNode* n)
+    {
+        const auto* entity = reinterpret_cast<const xmlEntity*>(n->children);
+        if (!entity || entity->type != XML_ENTITY_DECL || entity->etype != XML_INTERNAL_GENERAL_ENTITY)
+            return;
+        if (entity->children) {
+            for (const xmlNode* c = entity->children; c; c = c->next)
+                node(c);
+        } else {
+            chars(escapeTextContent(fromXmlChar(entity->content)));
+        }
+    }
+
     QString m_out;
     bool m_breakTags;
     bool m_lastWasMarkup = false;
@@ -218,6 +235,11 @@ QString xmlText(const xmlNode* node, XmlLayout layout)
     Emitter e(breakTags);
     e.node(node);
     return e.result();
+}
+
+QString xmlText(const xmlDoc* doc, XmlLayout layout)
+{
+    return xmlText(reinterpret_cast<const xmlNode*>(doc), layout);
 }
 
 } // namespace zv

@@ -20,6 +20,7 @@ enum class XmlLayout {
 // "<", ">" and CR; attribute values also escape '"', tab and LF, so every
 // value reads back unchanged. No trailing line break.
 QString xmlText(const xmlNode* node, XmlLayout layout = XmlLayout::Compact);
+QString xmlText(const xmlDoc* doc, XmlLayout layout = XmlLayout::Compact);
 
 // "&", "<" and ">" as entity references.
 QString escapeText(const QString& text);
