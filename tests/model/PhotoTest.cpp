@@ -304,4 +304,9 @@ TEST(CollectionIterator, WalksInOrderAndRefusesUseBeforeInitialize)
     while (it.hasNext())
         keys << it.getNext()->key();
     EXPECT_EQ(keys, QStringList({"P0000001", "P0000002"}));
+
+    // The same iterator walks item lists.
+    CollectionIterator<PropertyList, Property> items;
+    items.Initialize(list.IndexItem(1)->propertyList());
+    EXPECT_FALSE(items.hasNext());
 }
