@@ -410,7 +410,7 @@ private:
         if (FolderList* sibling = holder->Item(name)) {
             QString renamed;
             for (int n = 1;; ++n) {
-                renamed = QStringLiteral("@%1").arg(n);
+                renamed = name + QStringLiteral("@%1").arg(n);
                 if (!holder->IsExists(renamed))
                     break;
             }

@@ -181,14 +181,14 @@ TEST(FolderList, LoadRepairsForbiddenCharactersAndDuplicates)
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(store.row(2)->FolderMei, "現場@A");
 
-    // Earlier loaded duplicates are renamed to the first free "@n" and written back.
+    // An earlier loaded duplicate keeps its name with the first free "@n" added, written back.
     QStringList keys;
     for (const FolderList& c : root)
         keys << c.key();
-    EXPECT_EQ(keys, QStringList({"業務管理情報", "未整理箱", "現場@A", "@2", "@3", "@1", "B"}));
-    EXPECT_EQ(store.row(3)->FolderMei, "@2");
-    EXPECT_EQ(store.row(4)->FolderMei, "@3");
-    EXPECT_EQ(root.FolderPathOf(7), "@2\\子");
+    EXPECT_EQ(keys, QStringList({"業務管理情報", "未整理箱", "現場@A", "B@1", "B@2", "@1", "B"}));
+    EXPECT_EQ(store.row(3)->FolderMei, "B@1");
+    EXPECT_EQ(store.row(4)->FolderMei, "B@2");
+    EXPECT_EQ(root.FolderPathOf(7), "B@1\\子");
     EXPECT_EQ(root.SearchFolder("業務管理情報")->FolderType(), "INDEX_D");
     EXPECT_EQ(ui.progressLabels, QStringList({"フォルダー情報を取得中です"}));
     EXPECT_EQ(ui.progressValues.last(), 50);
