@@ -1,0 +1,238 @@
+// Crash safety of the album database: a child process runs store operations
+// and is killed (SIGKILL) at a random moment; the database must then open,
+// pass the integrity check, hold every operation the child reported as done,
+// and hold no operation half.
+//
+// To cover a further operation, add a step to crashSteps(): what it does for
+// item k, and what must hold in the database once it is done.
+
+#include "store/AlbumDatabase.h"
+
+#include "support/TestSupport.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zv::store;
+using zv::store::schema::StandardKind;
+
+namespace {
+
+QString photoFile(int k)
+{
+    return QStringLiteral("P%1.JPG").arg(k, 7, 10, QLatin1Char('0'));
+}
+
+QString folderName(int k)
+{
+    return QStringLiteral("F①'%1").arg(k);
+}
+
+struct CrashStep {
+    const char* name;
+    // Runs the step for item k; true when it committed.
+    std::function<bool(AlbumDatabase&, int k)> run;
+    // Whether the database holds item k exactly as after this step (and the earlier ones).
+    std::function<bool(AlbumDatabase&, int k)> holds;
+};
+
+int draftCount(AlbumDatabase& db, int k)
+{
+    return int(db.draftsOfPhoto(k).size());
+}
+
+int digestRows(AlbumDatabase& db, int k)
+{
+    int n = 0;
+    for (const DigestRow& r : db.digests())
+        n += r.photoNo == k;
+    return n;
+}
+
+std::optional<FolderRow> folderOf(AlbumDatabase& db, int k)
+{
+    for (const FolderRow& r : db.childFolders(-1))
+        if (r.folderMei == folderName(k))
+            return r;
+    return std::nullopt;
+}
+
+bool removedAt(int k)
+{
+    return k % 2 == 0;
+}
+
+QList<CrashStep> crashSteps()
+{
+    QList<CrashStep> steps;
+    steps.append({"insert a photo with two drawings",
+                  [](AlbumDatabase& db, int k) {
+                      SqlTransaction tx(db.connection());
+                      PhotoRow row;
+                      row.photoNo = k;
+                      row.photoFileName = photoFile(k);
+                      row.pcols = QStringList{QStringLiteral("写真%1").arg(k), QStringLiteral("する"),
+                                              QStringLiteral("する"), QStringLiteral("しない"),
+                                              QStringLiteral("㈱'%1").arg(k)};
+                      DraftRow a{2 * k, k, QStringLiteral("D%1.PDF").arg(2 * k), {}};
+                      DraftRow b{2 * k + 1, k, QStringLiteral("D%1.PDF").arg(2 * k + 1), {}};
+                      return tx.begin() && db.insertPhoto(row) && db.insertDrafts({a, b}) && tx.commit();
+                  },
+                  [](AlbumDatabase& db, int k) {
+                      const auto p = db.photo(photoFile(k));
+                      return p && p->folderNo == 1 && !p->digestFlg && draftCount(db, k) == 2 && digestRows(db, k) == 0
+                          && p->pcol(5) == QStringLiteral("㈱'%1").arg(k);
+                  }});
+    steps.append({"choose it for the digest",
+                  [](AlbumDatabase& db, int k) {
+                      PhotoUpdate u;
+                      u.columns << qMakePair(schema::pcolName(4), QVariant(QStringLiteral("する")));
+                      return db.updatePhoto(photoFile(k), u);
+                  },
+                  [](AlbumDatabase& db, int k) {
+                      const auto p = db.photo(photoFile(k));
+                      return p && p->folderNo == 1 && p->digestFlg && digestRows(db, k) == 1 && draftCount(db, k) == 2;
+                  }});
+    steps.append({"make a folder and move the photo into it",
+                  [](AlbumDatabase& db, int k) {
+                      SqlTransaction tx(db.connection());
+                      if (!tx.begin())
+                          return false;
+                      const auto f = db.addFolder(folderName(k), QStringLiteral("User"), -1);
+                      return f && db.movePhotosToFolder({{photoFile(k), {}}}, f->folderNo) && tx.commit();
+                  },
+                  [](AlbumDatabase& db, int k) {
+                      const auto p = db.photo(photoFile(k));
+                      const auto f = folderOf(db, k);
+                      return p && f && p->folderNo == f->folderNo && p->pListNo == 1 && p->digestFlg
+                          && digestRows(db, k) == 1 && draftCount(db, k) == 2;
+                  }});
+    steps.append({"remove every other photo with its drawings and digest row",
+                  [](AlbumDatabase& db, int k) { return !removedAt(k) || db.removePhoto(photoFile(k)); },
+                  [](AlbumDatabase& db, int k) {
+                      if (!removedAt(k))
+                          return db.photo(photoFile(k)).has_value() && draftCount(db, k) == 2;
+                      return !db.photo(photoFile(k)) && draftCount(db, k) == 0 && digestRows(db, k) == 0
+                          && folderOf(db, k).has_value();
+                  }});
+    return steps;
+}
+
+// Runs the steps for k = first, first + 1, ... and reports "step k" on `fd`
+// after each commit. Never returns.
+[[noreturn]] void childRun(const QString& path, int first, int fd)
+{
+    const QList<CrashStep> steps = crashSteps();
+    AlbumDatabase db;
+    if (!db.open(path))
+        _exit(2);
+    (void)!write(fd, "O\n", 2);
+    for (int k = first; k < first + 5000; ++k) {
+        for (int s = 0; s < steps.size(); ++s) {
+            if (!steps.at(s).run(db, k))
+                _exit(3);
+            const std::string line = std::to_string(s) + ' ' + std::to_string(k) + '\n';
+            (void)!write(fd, line.data(), line.size());
+        }
+    }
+    _exit(0);
+}
+
+TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
+{
+    zvtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("crash.accdb"));
+    {
+        AlbumDatabase db;
+        ASSERT_TRUE(db.create(path, StandardKind::Construction));
+    }
+    const QList<CrashStep> steps = crashSteps();
+    std::random_device seeder;
+    const unsigned seed = seeder();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+
+    QMap<int, int> lastStep; // item -> last step reported done
+    int reported = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int first = round * 10000 + 1;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            childRun(path, first, fds[1]);
+        }
+        close(fds[1]);
+        FILE* in = fdopen(fds[0], "r");
+        ASSERT_NE(in, nullptr);
+        char line[64];
+        ASSERT_NE(fgets(line, sizeof line, in), nullptr) << "the child could not open the database";
+        ASSERT_STREQ(line, "O\n");
+
+        usleep(std::uniform_int_distribution<int>(5'000, 200'000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
+
+        int inFlight = first;
+        while (fgets(line, sizeof line, in)) {
+            int s = -1, k = 0;
+            if (sscanf(line, "%d %d", &s, &k) != 2)
+                continue; // a line cut by the kill
+            lastStep[k] = s;
+            ++reported;
+            inFlight = s + 1 == steps.size() ? k + 1 : k;
+        }
+        fclose(in);
+
+        AlbumDatabase db;
+        ASSERT_TRUE(db.open(path)) << db.lastError().text.toStdString();
+        EXPECT_EQ(db.connection().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+        // Everything reported is there in full; the operation running at the
+        // kill is there in full or not at all.
+        for (auto it = lastStep.constBegin(); it != lastStep.constEnd(); ++it) {
+            const int k = it.key(), s = it.value();
+            const bool inFlightHere = k == inFlight && s + 1 < steps.size();
+            const bool ok = steps.at(s).holds(db, k) || (inFlightHere && steps.at(s + 1).holds(db, k));
+            EXPECT_TRUE(ok) << "item " << k << " after \"" << steps.at(s).name << "\"";
+        }
+        if (!lastStep.contains(inFlight)) {
+            EXPECT_TRUE(!db.photo(photoFile(inFlight)) || steps.at(0).holds(db, inFlight))
+                << "item " << inFlight << " is half there";
+            if (db.photo(photoFile(inFlight)))
+                lastStep[inFlight] = 0; // committed without a report: known from now on
+        } else if (lastStep[inFlight] + 1 < steps.size() && steps.at(lastStep[inFlight] + 1).holds(db, inFlight)
+                   && !steps.at(lastStep[inFlight]).holds(db, inFlight)) {
+            ++lastStep[inFlight];
+        }
+
+        // Whole-database rules.
+        for (const DraftRow& d : db.drafts())
+            EXPECT_TRUE(db.photoByNo(d.photoNo)) << "drawing " << d.draftNo;
+        for (const PhotoRow& p : db.photos()) {
+            EXPECT_EQ(draftCount(db, p.photoNo), 2) << p.photoNo;
+            EXPECT_EQ(digestRows(db, p.photoNo), p.digestFlg ? 1 : 0) << p.photoNo;
+            EXPECT_TRUE(db.folder(p.folderNo)) << p.photoNo;
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(reported, 0) << "the child never got an operation done";
+}
+
+} // namespace
