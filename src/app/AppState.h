@@ -43,6 +43,7 @@ struct AppState {
     StartState startState = StartState::NewAlbum;
     QString commandLineFile;       // album given with RELATION (cleared when start-up completes)
     QString conversionSource;      // control file given with /c
+    QString commandLineMode = QStringLiteral("0"); // mode code the command line gives
     QString locationMarker;        // marker of the latest new-album location prompt
 
     // Chosen standard and its environment.
