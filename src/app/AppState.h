@@ -8,6 +8,8 @@
 #include "app/UserSettings.h"
 #include "app/ZorvaneIni.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,12 @@
 namespace zv {
 
 enum class AlbumKind { Construction, General };
+
+// One named group of the Torima combination list: (Name, Check) pairs.
+struct TorimaGroup {
+    QString name;
+    QList<QPair<QString, QString>> items;
+};
 
 // What the start menu chose (read by the main window after the menu closes).
 enum class StartState { NewAlbum = 0, OpenExisting = 1, OpenTemplate = 2 };
@@ -60,6 +68,8 @@ struct AppState {
     // tree master for a new album.
     QStringList templateMasterNames;
     QStringList treeMasterFolderNames;
+
+    QList<TorimaGroup> torimaCombinations;
 
     ZorvaneIni zorvaneIni;
     InputHistory inputHistory;
