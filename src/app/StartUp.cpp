@@ -3,6 +3,7 @@
 #include "app/AlbumFileCheck.h"
 #include "app/AppState.h"
 #include "app/InstallManifest.h"
+#include "app/NewAlbumLocation.h"
 #include "app/StartMenu.h"
 #include "app/StartupLog.h"
 #include "app/Version.h"
