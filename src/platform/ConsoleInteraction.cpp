@@ -6,10 +6,7 @@ namespace zv {
 namespace {
 void printLine(const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fputs(t.toUtf8().constData(), stderr);
+    std::fputs(displayText(text).toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
 }
 } // namespace

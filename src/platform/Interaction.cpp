@@ -22,6 +22,14 @@ Interaction* setInteraction(Interaction* impl)
     return previous;
 }
 
+QString displayText(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
 void showMessage(const QString& title, const QString& text, MessageIcon icon)
 {
     interaction().message(title, text, icon);

@@ -52,6 +52,10 @@ private:
     Interaction* m_previous;
 };
 
+// The text as a display shows it: CR LF and lone CR become LF. The core
+// keeps texts byte-exact; only message boxes and terminals convert.
+QString displayText(const QString& text);
+
 // Shorthands used by routines that report their own failures.
 void showMessage(const QString& title, const QString& text, MessageIcon icon = MessageIcon::Information);
 void showError(const QString& text, const QString& title = QString());

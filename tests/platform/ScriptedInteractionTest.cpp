@@ -93,3 +93,13 @@ TEST(ScriptedInteraction, InstallsItselfAndRestoresThePrevious)
     }
     EXPECT_EQ(&interaction(), &console);
 }
+
+TEST(Interaction, DisplayTextConvertsLineEndsOnly)
+{
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"a\r\nb", "a\nb"}, {"a\rb", "a\nb"}, {"a\nb", "a\nb"}, {"a\r\r\nb", "a\n\nb"},
+        {"「ｱｲｳ」　全角", "「ｱｲｳ」　全角"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayText(u(c.in)), u(c.out)) << c.in;
+}
