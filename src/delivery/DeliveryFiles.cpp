@@ -1,0 +1,154 @@
+#include "delivery/DeliveryFiles.h"
+
+#include "imaging/DeliveryFiles.h"
+#include "imaging/FileCopy.h"
+#include "imaging/ImageFormat.h"
+#include "model/Album.h"
+#include "platform/Interaction.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace zv {
+
+namespace {
+
+// Error numbers of the copy messages: the file is missing / cannot be written.
+constexpr int kFileNotFound = 53;
+constexpr int kFileAccess = 75;
+
+void showCopyFailure(const QString& error, int number, const QString& routine, const QString& source,
+                     const QString& target)
+{
+    showError(error + QLatin1Char(' ') + QString::number(number) + QStringLiteral(" (") + routine
+              + QStringLiteral(")\r\nFromFile:") + source + QStringLiteral(" ToFile:") + target);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+bool isJpegSource(const QString& source)
+{
+    const QString ext = imaging::upperExtension(source);
+    if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") || ext == QLatin1String("JPE"))
+        return true;
+    return imaging::detectFormat(source) == imaging::ImageFileFormat::Jpeg;
+}
+
+void collectTree(const FolderList& node, const QHash<QString, QList<Photo*>>& byFolder,
+                 QList<Photo*>& out, QSet<QString>& done)
+{
+    for (const FolderList& child : node) {
+        const QString path = child.FullPath();
+        if (!done.contains(path)) {
+            done.insert(path);
+            out += byFolder.value(path);
+        }
+        collectTree(child, byFolder, out, done);
+    }
+}
+
+} // namespace
+
+QString SetDraftMime(const QString& fileName)
+{
+    const QString ext = imaging::upperExtension(fileName);
+    if (ext == QLatin1String("JPG"))
+        return QStringLiteral("image/jpeg");
+    if (ext == QLatin1String("TIF") || ext == QLatin1String("TIFF"))
+        return QStringLiteral("image/tiff");
+    return QString();
+}
+
+bool CopyXMLPhotoFile(const QString& source, const QString& target)
+{
+    const QString routine = QStringLiteral("CopyXMLPhotoFile");
+    if (!QFileInfo(source).isFile()) {
+        showCopyFailure(QStringLiteral("写真ファイルが見つかりません。"), kFileNotFound, routine, source, target);
+        return false;
+    }
+    const files::WriteResult r = isJpegSource(source) ? imaging::copyFileExact(source, target)
+                                                      : imaging::convertToJpeg(source, target);
+    if (!r.ok) {
+        showCopyFailure(r.error, kFileAccess, routine, source, target);
+        return false;
+    }
+    return true;
+}
+
+QString plannedDraftName(const QString& source, const QString& target, QString* reason)
+{
+    if (!QFileInfo(source).isFile()) {
+        if (reason)
+            *reason = QStringLiteral("参考図ファイルが見つかりません。");
+        return QString();
+    }
+    const imaging::DraftCopyPlan plan = imaging::planDraftCopy(source, target);
+    if (plan.action == imaging::DraftCopyAction::CopyAsIs) {
+        if (reason)
+            *reason = QStringLiteral("参考図ファイルの形式が電子納品に対応していません。");
+        return QString();
+    }
+    return fileNameOf(plan.targetPath);
+}
+
+DraftCopyOutcome CopyXMLDraftFile(const QString& source, const QString& target)
+{
+    const QString routine = QStringLiteral("CopyXMLDraftFile");
+    DraftCopyOutcome outcome;
+    QString reason;
+    outcome.fileName = plannedDraftName(source, target, &reason);
+    if (outcome.fileName.isEmpty()) {
+        showCopyFailure(reason, QFileInfo(source).isFile() ? kFileAccess : kFileNotFound, routine, source,
+                        target);
+        return outcome;
+    }
+    const imaging::DraftCopyResult r = imaging::copyDeliveryDraft(source, target);
+    outcome.fileName = r.fileName;
+    if (!r.ok) {
+        showCopyFailure(r.error, kFileAccess, routine, source, target);
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+bool isDeliveredPhoto(const Photo& photo, bool isAllAlbum, bool isCheckXML)
+{
+    if (photo.FolderKey() == folderkeys::Unsorted)
+        return false;
+    if (!isAllAlbum && !photo.IsSelected())
+        return false;
+    if (!isCheckXML)
+        return true;
+    const Property* mark = photo.propertyList().Item(deliverykeys::Delivered);
+    return !mark || mark->Value() == deliverykeys::Yes;
+}
+
+QList<Photo*> photosInTreeOrder(const Album& album)
+{
+    QHash<QString, QList<Photo*>> byFolder;
+    QList<QString> folderOrder;
+    for (Photo& photo : album.PhotoList()) {
+        auto it = byFolder.find(photo.FolderKey());
+        if (it == byFolder.end()) {
+            folderOrder.append(photo.FolderKey());
+            it = byFolder.insert(photo.FolderKey(), {});
+        }
+        it->append(&photo);
+    }
+    QList<Photo*> ordered;
+    ordered.reserve(album.PhotoList().count());
+    QSet<QString> done;
+    collectTree(album.FolderList(), byFolder, ordered, done);
+    for (const QString& folder : folderOrder) {
+        if (!done.contains(folder))
+            ordered += byFolder.value(folder);
+    }
+    return ordered;
+}
+
+} // namespace zv

@@ -1,0 +1,842 @@
+#include "delivery/PhotoXmlWriter.h"
+
+#include "app/OemInfo.h"
+#include "app/Version.h"
+#include "delivery/DeliveryFiles.h"
+#include "delivery/DeliveryImage.h"
+#include "model/Album.h"
+#include "model/AlbumTemplate.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/Interaction.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+#include "xml/XmlHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <vector>
+
+namespace zv {
+
+namespace dk = deliverykeys;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct ExportItem {
+    QString key;
+    QString value;
+    bool multi = false;
+};
+
+struct FileJob {
+    bool drawing = false;
+    QString source;
+    QString targetName; // name in the image
+    double size = 0;
+};
+
+// One photo as it is written: its export items (values rewritten) and the
+// files that go into the image with it.
+struct PreparedPhoto {
+    std::vector<ExportItem> items;
+    std::vector<FileJob> jobs;
+    int drawingCount = 0;
+    int disk = 1;        // disk that holds the photo file
+    QString title;
+};
+
+QString serial3(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+QString lookup(const PreparedPhoto& p, const QString& key)
+{
+    for (const ExportItem& item : p.items) {
+        if (item.key == key)
+            return item.value;
+    }
+    return QString();
+}
+
+bool has(const PreparedPhoto& p, const QString& key)
+{
+    for (const ExportItem& item : p.items) {
+        if (item.key == key)
+            return true;
+    }
+    return false;
+}
+
+int countContaining(const PreparedPhoto& p, const QString& text)
+{
+    int n = 0;
+    for (const ExportItem& item : p.items) {
+        if (item.key.contains(text))
+            ++n;
+    }
+    return n;
+}
+
+QString withoutExtension(const QString& name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+bool isElementTree(PhotoXmlWriterKind kind)
+{
+    return kind == PhotoXmlWriterKind::CreatePXml4 || kind == PhotoXmlWriterKind::CreatePXml5
+        || kind == PhotoXmlWriterKind::CreatePXml5Road || kind == PhotoXmlWriterKind::CreatePXml6;
+}
+
+bool isValidXmlName(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    return !name.isEmpty() && xmlValidateNameValue(reinterpret_cast<const xmlChar*>(utf8.constData())) != 0;
+}
+
+// "PHOTO05.DTD" gives "05".
+QString dtdVersionOf(const QString& dtdName)
+{
+    const QString stem = dtdName.section(QLatin1Char('.'), 0, 0);
+    return stem.right(2);
+}
+
+// A text-line leaf: tabs, <key>value</key>.
+QString leafLine(int depth, const QString& name, const QString& value)
+{
+    return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + name + QLatin1Char('>')
+        + escapeText(ClearLF(value)) + QStringLiteral("</") + name + QLatin1Char('>');
+}
+
+QString openLine(int depth, const QString& name)
+{
+    return QString(depth, QLatin1Char('\t')) + QLatin1Char('<') + name + QLatin1Char('>');
+}
+
+QString closeLine(int depth, const QString& name)
+{
+    return QString(depth, QLatin1Char('\t')) + QStringLiteral("</") + name + QLatin1Char('>');
+}
+
+} // namespace
+
+SoftwareTag SoftwareTag::fromInstallation(const QString& programVersion)
+{
+    SoftwareTag tag;
+    const QString program = paths::programDir();
+    const OemInfo oem = OemInfo::read(program);
+    const QString ini = files::resolve(files::join(program, OemInfo::fileName()));
+    const QString section = QStringLiteral("SOFTTAG");
+    tag.softName = IniFile::readString(ini, section, QStringLiteral("SOFTNAME"), oem.titleMake);
+    tag.makerName = IniFile::readString(ini, section, QStringLiteral("MAKERNAME"), oem.compNameMake);
+    tag.makerAddress = IniFile::readString(ini, section, QStringLiteral("MAKERADDRESS"), oem.addressMake);
+    tag.makerUrl = IniFile::readString(ini, section, QStringLiteral("MAKERURL"), oem.tagMake);
+    tag.version = programVersion.isEmpty()
+        ? QStringLiteral("%1.%2.%3").arg(version::kMajor).arg(version::kMinor).arg(version::kRevision)
+        : programVersion;
+    return tag;
+}
+
+QString writerErrorText(PhotoXmlWriterKind kind, const QString& text)
+{
+    return QStringLiteral("XML作成エラー[") + writerName(kind) + QStringLiteral("] (") + text + QLatin1Char(')');
+}
+
+struct PhotoXmlWriter::Impl {
+    Album& album;
+    DeliveryImage& image;
+    DeliveryOptions options;
+    MakeImageSetting setting;
+    PhotoXmlWriterKind kind;
+    QString combined;
+    QString styleSheetName;
+    SoftwareTag tag;
+    bool tagSet = false;
+    std::vector<PreparedPhoto> photos;
+    AlbumTemplate tmpl;
+    bool albumHasDrawings = false;
+    QString text;
+    QSet<QString> reportedNames;
+    // Branding of the road-company file.
+    OemInfo oem;
+
+    Impl(Album& a, DeliveryImage& i, const DeliveryOptions& o, const MakeImageSetting& s, PhotoXmlWriterKind k)
+        : album(a), image(i), options(o), setting(s), kind(k) {}
+
+    QString genre() const { return setting.genre.isEmpty() ? QStringLiteral("PHOTO") : setting.genre; }
+    QString xmlName() const { return setting.XMLName.isEmpty() ? QStringLiteral("PHOTO.XML") : setting.XMLName; }
+    DtdSource dtd() const
+    {
+        return dtdSourceOf(setting.DTDFile, kind == PhotoXmlWriterKind::CreatePXml5Road
+                                                ? QStringLiteral("003201207JH") : QString());
+    }
+    // The style-sheet file of this run: the StyleSheetFor name for the
+    // element-tree writers, XSLName for the text-line writers.
+    QString sheet() const { return isElementTree(kind) ? styleSheetName : setting.XSLName; }
+    bool sheetExists() const
+    {
+        const QString s = sheet();
+        return !s.isEmpty() && files::isPlainName(s)
+            && QFileInfo(files::resolve(files::join(paths::programDir(), QStringLiteral("DTDFiles/") + s))).isFile();
+    }
+
+    void fail(const QString& reason) { showMessage(QString(), writerErrorText(kind, reason), MessageIcon::Warning); }
+    void status(const QString& s) { if (options.status) options.status(s); }
+
+    QString baseValue(const QString& key) const
+    {
+        const PropertyList* base = tmpl.BasePropertyList();
+        return base ? base->value(key) : QString();
+    }
+    bool baseHas(const QString& key) const
+    {
+        const PropertyList* base = tmpl.BasePropertyList();
+        return base && base->IsExists(key);
+    }
+
+    bool prepare(const QList<Photo*>& selected);
+    bool preparePhoto(const Photo& photo, PreparedPhoto& out, int& serial, int& photoNo, int& drawingNo);
+    bool copyFiles();
+    QString buildTree(XmlDocument& doc);
+    QString buildLines();
+    bool writeDisks(const XmlDocument* doc);
+    double dtdAndSheetBytes() const;
+
+    // element tree
+    void appendPhotoTree(xmlNodePtr root, const PreparedPhoto& p);
+    void appendSoftNode(xmlNodePtr root);
+    void appendSoftNode2(xmlNodePtr root);
+    // text lines
+    void appendLines01(QStringList& lines, const PreparedPhoto& p);
+    void appendLines02(QStringList& lines, const PreparedPhoto& p);
+};
+
+bool PhotoXmlWriter::Impl::preparePhoto(const Photo& photo, PreparedPhoto& out, int& serial, int& photoNo,
+                                        int& drawingNo)
+{
+    const bool textLines = !isElementTree(kind);
+    const bool gen05 = kind == PhotoXmlWriterKind::CreatePXml6;
+    const DraftList& drafts = album.PhotoList().DraftList();
+    out.title = photo.propertyList().value(QStringLiteral("写真タイトル"));
+
+    for (const Property& prop : photo.propertyList()) {
+        if (prop.ExportXML())
+            out.items.push_back({prop.Key(), prop.Value(), prop.MultiValue()});
+    }
+    QStringList mimes; // per written drawing, text-line writers
+    for (ExportItem& item : out.items) {
+        if (item.key == dk::Serial) {
+            item.value = QString::number(serial++);
+        } else if (item.key == dk::PhotoFile) {
+            const QString name = QStringLiteral("P%1.JPG").arg(photoNo++, 7, 10, QLatin1Char('0'));
+            const QString source = photo.PhotoFullPath();
+            out.jobs.push_back({false, source, name, double(QFileInfo(source).size())});
+            item.value = name;
+        } else if (item.key == dk::ShootingDate) {
+            if (!album.Version().isEmpty() && item.value.size() == 8)
+                item.value = item.value.left(4) + QLatin1Char('-') + item.value.mid(4, 2) + QLatin1Char('-')
+                    + item.value.right(2);
+        } else if (item.key.startsWith(dk::DrawingFile) && item.multi && !item.value.isEmpty()) {
+            const Draft* draft = drafts.Item(withoutExtension(item.value));
+            if (!draft)
+                draft = drafts.ItemByFileName(item.value);
+            if (!draft) {
+                fail(QStringLiteral("参考図ファイルがありません。写真:") + photo.PhotoFileName()
+                     + QStringLiteral(" 参考図:") + item.value);
+                return false;
+            }
+            const QString target = QStringLiteral("D%1.JPG").arg(drawingNo++, 7, 10, QLatin1Char('0'));
+            QString reason;
+            const QString name = plannedDraftName(draft->DraftFullPath(), target, &reason);
+            if (name.isEmpty()) {
+                fail(reason + QStringLiteral(" 参考図:") + draft->DraftFullPath());
+                return false;
+            }
+            out.jobs.push_back({true, draft->DraftFullPath(), name, double(QFileInfo(draft->DraftFullPath()).size())});
+            item.value = name;
+            mimes.append(SetDraftMime(name));
+            ++out.drawingCount;
+        } else if (item.key == dk::Representative) {
+            item.value = item.value.trimmed() == QLatin1String("1") ? QStringLiteral("1")
+                                                                     : (gen05 ? QStringLiteral("0") : QString());
+        } else if (textLines && item.key == QLatin1String("写真整理フラグ")) {
+            item.value = item.value == QLatin1String("工事写真帳として提出") ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (textLines && !item.multi
+                   && (item.key == QLatin1String("参考図1") || item.key == QLatin1String("参考図2")
+                       || item.key == QLatin1String("参考図3"))) {
+            // Single-value drawing items of the old generations: the value
+            // names a drawing of the album, delivered as a JPEG.
+            if (item.value.isEmpty())
+                continue;
+            const Draft* draft = drafts.Item(withoutExtension(item.value));
+            if (!draft)
+                draft = drafts.ItemByFileName(item.value);
+            if (!draft) {
+                fail(QStringLiteral("参考図ファイルがありません。写真:") + photo.PhotoFileName()
+                     + QStringLiteral(" 参考図:") + item.value);
+                return false;
+            }
+            const QString name = QStringLiteral("D%1.JPG").arg(drawingNo++, 7, 10, QLatin1Char('0'));
+            out.jobs.push_back({true, draft->DraftFullPath(), name, double(QFileInfo(draft->DraftFullPath()).size())});
+            item.value = name;
+        }
+    }
+    if (textLines) {
+        for (ExportItem& item : out.items) {
+            QString head;
+            int n = 0;
+            if (item.multi && splitSerialKey(item.key, &head, &n) && head == dk::DrawingMime)
+                item.value = n >= 1 && n <= mimes.size() ? mimes.at(n - 1) : QString();
+            else if (!item.multi && (item.key == QLatin1String("参考図1-MIME") || item.key == QLatin1String("参考図2-MIME")
+                                     || item.key == QLatin1String("参考図3-MIME")))
+                item.value = lookup(out, item.key.left(item.key.size() - 5)).isEmpty() ? QString()
+                                                                                        : QStringLiteral("image/jpeg");
+        }
+    }
+    // Each photo's own 写真ファイル名 job lets copyFiles() record its disk.
+    return true;
+}
+
+bool PhotoXmlWriter::Impl::prepare(const QList<Photo*>& selected)
+{
+    int serial = 1, photoNo = 1, drawingNo = 1;
+    photos.reserve(selected.size());
+    for (const Photo* photo : selected) {
+        if (!photo->propertyList().IsExists(dk::Serial)) {
+            const QString reason = QStringLiteral("シリアル番号がないため電子納品ファイルが作成できません。");
+            if (isElementTree(kind))
+                fail(reason);
+            else
+                showMessage(QString(), reason, MessageIcon::Warning);
+            return false;
+        }
+        PreparedPhoto p;
+        if (!preparePhoto(*photo, p, serial, photoNo, drawingNo))
+            return false;
+        photos.push_back(std::move(p));
+    }
+    return true;
+}
+
+double PhotoXmlWriter::Impl::dtdAndSheetBytes() const
+{
+    const DtdSource src = dtd();
+    double bytes = 0;
+    const QString dtdPath = files::resolve(files::join(
+        paths::programDir(), QStringLiteral("DTDFiles/") + (src.subFolder.isEmpty() ? QString() : src.subFolder + QLatin1Char('/'))
+                                 + src.sourceName));
+    bytes += double(QFileInfo(dtdPath).size());
+    if (options.styleSheet && sheetExists())
+        bytes += double(QFileInfo(files::resolve(files::join(paths::programDir(), QStringLiteral("DTDFiles/") + sheet()))).size());
+    return bytes;
+}
+
+bool PhotoXmlWriter::Impl::copyFiles()
+{
+    const int total = int(photos.size());
+    status(QStringLiteral("電子納品データ作成開始...(") + QStringLiteral("%1").arg(0, 2, 10, QLatin1Char('0'))
+           + QLatin1Char('/') + QString::number(total) + QLatin1Char(')'));
+    for (int i = 0; i < total; ++i) {
+        PreparedPhoto& p = photos[size_t(i)];
+        status(QStringLiteral("電子納品データ作成中...(") + QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))
+               + QLatin1Char('/') + QString::number(total) + QStringLiteral(") 写真タイトル:【") + p.title
+               + QStringLiteral("】"));
+        interaction().processEvents();
+        for (const FileJob& job : p.jobs) {
+            QString error;
+            const QString folder = image.AllocateDiskFolder(genre(), job.drawing ? QStringLiteral("DRA")
+                                                                                 : QStringLiteral("PIC"),
+                                                            job.size, &error);
+            if (folder.isEmpty()) {
+                fail(error);
+                return false;
+            }
+            const QString target = folder + QLatin1Char('/') + job.targetName;
+            if (job.drawing) {
+                const DraftCopyOutcome r = CopyXMLDraftFile(job.source, target);
+                if (!r.ok || r.fileName != job.targetName) {
+                    if (r.ok)
+                        fail(QStringLiteral("参考図ファイルの名前が変わりました。") + job.targetName);
+                    return false;
+                }
+            } else {
+                if (!CopyXMLPhotoFile(job.source, target))
+                    return false;
+                p.disk = image.currentDisk();
+            }
+        }
+        for (ExportItem& item : p.items) {
+            if (item.key == dk::MediaNumber)
+                item.value = QString::number(p.disk);
+        }
+    }
+    return true;
+}
+
+// ---- element tree (generations 03, 04, 05 and the road-company 04) -----------
+
+void PhotoXmlWriter::Impl::appendPhotoTree(xmlNodePtr root, const PreparedPhoto& p)
+{
+    const bool road = kind == PhotoXmlWriterKind::CreatePXml5Road;
+    const bool gen05 = kind == PhotoXmlWriterKind::CreatePXml6 && dtdVersionOf(dtd().targetName) == QLatin1String("05");
+    xmlNodePtr info = nullptr;
+    AppendNode2(root, QStringLiteral("写真情報"), QStringLiteral("$$$"), &info);
+
+    xmlNodePtr file = nullptr;
+    AppendNode2(info, QStringLiteral("写真ファイル情報"), QStringLiteral("$$$"), &file);
+    AppendNode(file, dk::Serial, lookup(p, dk::Serial));
+    AppendNode(file, dk::PhotoFile, lookup(p, dk::PhotoFile));
+    if (!road)
+        AppendNode(file, dk::PhotoJapaneseName, lookup(p, dk::PhotoJapaneseName));
+    AppendNode(file, dk::MediaNumber, QString::number(p.disk));
+
+    xmlNodePtr work = nullptr;
+    AppendNode2(info, QStringLiteral("撮影工種区分"), QStringLiteral("$$$"), &work);
+    for (const char* key : {"写真-大分類", "写真区分", "工種", "種別", "細別", "写真タイトル"})
+        AppendNode(work, QString::fromUtf8(key), lookup(p, QString::fromUtf8(key)));
+    const int reserves = countContaining(p, dk::WorkTypeReserve);
+    for (int i = 1; i <= reserves; ++i)
+        AppendNode(work, dk::WorkTypeReserve, lookup(p, dk::WorkTypeReserve + serial3(i)));
+
+    if (p.drawingCount > 0) {
+        const int drawingSlots = countContaining(p, dk::DrawingFile);
+        for (int k = 1; k <= drawingSlots; ++k) {
+            const QString fileName = lookup(p, dk::DrawingFile + serial3(k));
+            if (fileName.isEmpty())
+                continue;
+            xmlNodePtr extra = nullptr;
+            AppendNode2(info, QStringLiteral("付加情報"), QStringLiteral("$$$"), &extra);
+            AppendNode(extra, dk::DrawingFile, fileName);
+            if (!road)
+                AppendNode(extra, dk::DrawingJapaneseName, lookup(p, dk::DrawingJapaneseName + serial3(k)));
+            AppendNode(extra, dk::DrawingTitle, lookup(p, dk::DrawingTitle + serial3(k)));
+            const QString reserve = lookup(p, dk::ExtraReserve + serial3(k));
+            if (!reserve.isEmpty())
+                AppendNode(extra, dk::ExtraReserve, reserve);
+        }
+    }
+
+    xmlNodePtr shot = nullptr;
+    AppendNode2(info, QStringLiteral("撮影情報"), QStringLiteral("$$$"), &shot);
+    AppendNode(shot, QStringLiteral("撮影箇所"), lookup(p, QStringLiteral("撮影箇所")));
+    AppendNode(shot, dk::ShootingDate, lookup(p, dk::ShootingDate));
+
+    if (road) {
+        xmlNodePtr control = nullptr;
+        AppendNode2(info, QStringLiteral("施工管理値情報"), QStringLiteral("$$$"), &control);
+        AppendNode(control, QStringLiteral("施工管理値"), lookup(p, QStringLiteral("施工管理値")));
+        xmlNodePtr other = nullptr;
+        AppendNode2(info, QStringLiteral("その他"), QStringLiteral("$$$"), &other);
+        AppendNode(other, QStringLiteral("受注者説明文"), lookup(p, QStringLiteral("受注者説明文")));
+        return;
+    }
+    AppendNode(info, dk::Representative, lookup(p, dk::Representative));
+    if (gen05)
+        AppendNode(info, QStringLiteral("提出頻度写真"), lookup(p, QStringLiteral("提出頻度写真")));
+    AppendNode(info, QStringLiteral("施工管理値"), lookup(p, QStringLiteral("施工管理値")));
+    AppendNode(info, QStringLiteral("請負者説明文"), lookup(p, QStringLiteral("請負者説明文")));
+}
+
+void PhotoXmlWriter::Impl::appendSoftNode(xmlNodePtr root)
+{
+    const QString name = QStringLiteral("ソフトメーカ用TAG");
+    if (options.softTagBlank) {
+        AppendNode(root, name, QString());
+        return;
+    }
+    AppendNode(root, name, QStringLiteral("ソフトウェア名: ") + tag.softName);
+    AppendNode(root, name, QStringLiteral("バージョン情報: ") + tag.version);
+    AppendNode(root, name, QStringLiteral("メーカ名: ") + tag.makerName);
+    AppendNode(root, name, QStringLiteral("メーカ連絡先: ") + tag.makerAddress);
+    AppendNode(root, name, QStringLiteral("URL: ") + tag.makerUrl);
+}
+
+void PhotoXmlWriter::Impl::appendSoftNode2(xmlNodePtr root)
+{
+    xmlNodePtr soft = nullptr;
+    AppendNode2(root, QStringLiteral("ソフトウェア情報"), QStringLiteral("$$$"), &soft);
+    if (options.softTagBlank)
+        return;
+    AppendNode(soft, QStringLiteral("ソフトウェア名"), oem.titleMake);
+    AppendNode(soft, QStringLiteral("バージョン情報"), tag.version);
+    AppendNode(soft, QStringLiteral("メーカ名"), oem.compNameMake);
+    AppendNode(soft, QStringLiteral("メーカ連絡先"), oem.addressMake);
+    AppendNode(soft, QStringLiteral("ソフトメーカ用TAG"), oem.tagMake);
+}
+
+QString PhotoXmlWriter::Impl::buildTree(XmlDocument& doc)
+{
+    const bool road = kind == PhotoXmlWriterKind::CreatePXml5Road;
+    doc = XmlDocument::create(QStringLiteral("photodata"));
+    const xmlNodePtr root = doc.root();
+    setAttribute(root, QStringLiteral("DTD_version"), dtdVersionOf(dtd().targetName));
+
+    // 基礎情報 in the DTD's order. 媒体情報予備 has no place in the 03-05 trees.
+    xmlNodePtr base = nullptr;
+    AppendNode2(root, QStringLiteral("基礎情報"), QStringLiteral("$$$"), &base);
+    AppendNode(base, QStringLiteral("写真フォルダ名"), baseValue(QStringLiteral("写真フォルダ名")));
+    if (albumHasDrawings)
+        AppendNode(base, QStringLiteral("参考図フォルダ名"), baseValue(QStringLiteral("参考図フォルダ名")));
+    if (road) {
+        AppendNode(base, QStringLiteral("適用要領"), baseValue(QStringLiteral("適用要領")));
+        appendSoftNode2(root);
+    } else {
+        AppendNode(base, QStringLiteral("適用要領基準"),
+                   combined.isEmpty() ? baseValue(QStringLiteral("適用要領基準")) : combined);
+    }
+    for (const PreparedPhoto& p : photos)
+        appendPhotoTree(root, p);
+    if (!road)
+        appendSoftNode(root);
+
+    const QString sheetName = options.styleSheet ? sheet() : QString();
+    return nohinHeader(QStringLiteral("photodata"), dtd().targetName, sheetName) + kCrLf
+        + zv::xmlText(root, options.prettyPrint ? XmlLayout::Indented : XmlLayout::Compact) + kCrLf;
+}
+
+// ---- text lines (generations 01, 02, 02_200304) --------------------------------
+
+void PhotoXmlWriter::Impl::appendLines01(QStringList& lines, const PreparedPhoto& p)
+{
+    lines << openLine(1, QStringLiteral("写真情報"));
+    const bool firstDrawingEmpty = lookup(p, dk::DrawingFile + serial3(1)).isEmpty();
+    for (const ExportItem& item : p.items) {
+        QString name = item.key;
+        QString value = item.value;
+        if (item.multi) {
+            QString head;
+            int n = 0;
+            if (splitSerialKey(item.key, &head, &n))
+                name = head;
+            if (firstDrawingEmpty && n == 1 && (head == dk::DrawingTitle || head == QLatin1String("参考図MIME")))
+                value.clear();
+            const bool keepEmptyTitle = head == dk::DrawingTitle && !(n == 1 && firstDrawingEmpty);
+            if (value.isEmpty() && !keepEmptyTitle)
+                continue;
+        }
+        if (name == dk::MediaNumber)
+            value = QString::number(p.disk);
+        if (!isValidXmlName(name)) {
+            if (!reportedNames.contains(name)) {
+                reportedNames.insert(name);
+                showMessage(QString(), QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(") + name
+                                           + QLatin1Char(')'), MessageIcon::Warning);
+            }
+            continue;
+        }
+        lines << leafLine(2, name, value);
+    }
+    lines << closeLine(1, QStringLiteral("写真情報"));
+}
+
+void PhotoXmlWriter::Impl::appendLines02(QStringList& lines, const PreparedPhoto& p)
+{
+    const bool omitEmpty = kind != PhotoXmlWriterKind::CreatePXml3 && !album.TemplateName().isEmpty()
+        && [&] {
+               const StandardEntry* e = StandardCatalogue::find(ResolveStandardName(album.TemplateName()));
+               return e && e->omitEmptyWorkTypes;
+           }();
+    auto leaf = [&](int depth, const QString& key) {
+        if (has(p, key))
+            lines << leafLine(depth, key, lookup(p, key));
+    };
+    lines << openLine(1, QStringLiteral("写真情報"));
+
+    lines << openLine(2, QStringLiteral("写真ファイル情報"));
+    leaf(3, dk::Serial);
+    leaf(3, dk::PhotoFile);
+    leaf(3, dk::PhotoJapaneseName);
+    lines << leafLine(3, dk::MediaNumber, QString::number(p.disk));
+    leaf(3, QStringLiteral("写真MIME"));
+    leaf(3, QStringLiteral("写真情報予備"));
+    lines << closeLine(2, QStringLiteral("写真ファイル情報"));
+
+    lines << openLine(2, QStringLiteral("撮影工種区分"));
+    for (const char* k : {"写真-大分類", "写真区分", "工種", "種別", "細別", "写真タイトル"}) {
+        const QString key = QString::fromUtf8(k);
+        const bool optional = key == QLatin1String("工種") || key == QLatin1String("種別") || key == QLatin1String("細別");
+        if (optional && omitEmpty && lookup(p, key).isEmpty())
+            continue;
+        leaf(3, key);
+    }
+    for (const ExportItem& item : p.items) {
+        if (item.key.contains(dk::WorkTypeReserve))
+            lines << leafLine(3, dk::WorkTypeReserve, item.value);
+    }
+    lines << closeLine(2, QStringLiteral("撮影工種区分"));
+
+    // One 付加情報 per written drawing, each value taken by key and serial.
+    const int drawingSlots = countContaining(p, dk::DrawingFile);
+    for (int k = 1; k <= drawingSlots && p.drawingCount > 0; ++k) {
+        const QString fileName = lookup(p, dk::DrawingFile + serial3(k));
+        if (fileName.isEmpty())
+            continue;
+        lines << openLine(2, QStringLiteral("付加情報"));
+        lines << leafLine(3, dk::DrawingFile, fileName);
+        if (has(p, dk::DrawingJapaneseName + serial3(k)))
+            lines << leafLine(3, dk::DrawingJapaneseName, lookup(p, dk::DrawingJapaneseName + serial3(k)));
+        if (has(p, dk::DrawingTitle + serial3(k)))
+            lines << leafLine(3, dk::DrawingTitle, lookup(p, dk::DrawingTitle + serial3(k)));
+        lines << leafLine(3, QStringLiteral("参考図MIME"), SetDraftMime(fileName));
+        if (has(p, dk::ExtraReserve + serial3(k)))
+            lines << leafLine(3, dk::ExtraReserve, lookup(p, dk::ExtraReserve + serial3(k)));
+        lines << closeLine(2, QStringLiteral("付加情報"));
+    }
+
+    lines << openLine(2, QStringLiteral("撮影情報"));
+    leaf(3, QStringLiteral("撮影箇所"));
+    lines << leafLine(3, dk::ShootingDate, lookup(p, dk::ShootingDate));
+    leaf(3, QStringLiteral("撮影情報予備"));
+    lines << closeLine(2, QStringLiteral("撮影情報"));
+
+    lines << openLine(2, QStringLiteral("施工管理値情報"));
+    leaf(3, QStringLiteral("施工管理値"));
+    leaf(3, QStringLiteral("施工管理値予備"));
+    lines << closeLine(2, QStringLiteral("施工管理値情報"));
+    leaf(2, QStringLiteral("状況説明予備"));
+
+    lines << openLine(2, QStringLiteral("その他"));
+    leaf(3, QStringLiteral("請負者説明文"));
+    for (const ExportItem& item : p.items) {
+        if (item.key.contains(QLatin1String("写真情報予備")) && item.key != QLatin1String("写真情報予備"))
+            lines << leafLine(3, QStringLiteral("写真情報予備"), item.value);
+    }
+    lines << closeLine(2, QStringLiteral("その他"));
+    lines << closeLine(1, QStringLiteral("写真情報"));
+}
+
+QString PhotoXmlWriter::Impl::buildLines()
+{
+    const bool gen01 = kind == PhotoXmlWriterKind::CreatePXml;
+    const bool agri = kind == PhotoXmlWriterKind::CreatePXml3;
+    QStringList lines;
+    lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
+    lines << QStringLiteral("<!DOCTYPE photodata SYSTEM \"") + dtd().targetName + QStringLiteral("\" >");
+    lines << QStringLiteral("<photodata DTD_version=\"") + setting.XMLVersion + QStringLiteral("\">");
+    const PropertyList& albumItems = album.PropertyList();
+
+    lines << openLine(1, QStringLiteral("基礎情報"));
+    if (gen01) {
+        if (const PropertyList* base = tmpl.BasePropertyList()) {
+            for (const Property& prop : *base) {
+                if (isValidXmlName(prop.Key()))
+                    lines << leafLine(2, prop.Key(), prop.Value());
+            }
+        }
+    } else {
+        for (const char* k : {"写真フォルダ名", "参考図フォルダ名"}) {
+            if (baseHas(QString::fromUtf8(k)))
+                lines << leafLine(2, QString::fromUtf8(k), baseValue(QString::fromUtf8(k)));
+        }
+        lines << leafLine(2, QStringLiteral("適用基準"), baseValue(QStringLiteral("適用基準")));
+    }
+    if (albumItems.IsExists(dk::MediaReserve))
+        lines << leafLine(2, dk::MediaReserve, albumItems.value(dk::MediaReserve));
+    lines << closeLine(1, QStringLiteral("基礎情報"));
+
+    if (!gen01) {
+        lines << openLine(1, QStringLiteral("ソフトウェア情報"));
+        lines << leafLine(2, QStringLiteral("ソフトウェア名"), baseValue(QStringLiteral("ソフトウェア名")));
+        lines << leafLine(2, QStringLiteral("バージョン情報"), tag.version);
+        lines << leafLine(2, QStringLiteral("メーカ名"), baseValue(QStringLiteral("メーカ名")));
+        lines << leafLine(2, QStringLiteral("メーカ連絡先"), baseValue(QStringLiteral("メーカ連絡先")));
+        if (baseHas(QStringLiteral("ソフトメーカ用TAG")))
+            lines << leafLine(2, QStringLiteral("ソフトメーカ用TAG"), baseValue(QStringLiteral("ソフトメーカ用TAG")));
+        lines << closeLine(1, QStringLiteral("ソフトウェア情報"));
+    }
+
+    if (gen01) {
+        lines << openLine(1, QStringLiteral("工事情報"));
+        for (const Property& prop : albumItems) {
+            if (!prop.ExportXML() || prop.Key() == dk::MediaReserve)
+                continue;
+            if (!isValidXmlName(prop.Key())) {
+                if (!reportedNames.contains(prop.Key())) {
+                    reportedNames.insert(prop.Key());
+                    showMessage(QString(), QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(")
+                                               + prop.Key() + QLatin1Char(')'), MessageIcon::Warning);
+                }
+                continue;
+            }
+            lines << leafLine(2, prop.Key(), prop.Value());
+        }
+        lines << closeLine(1, QStringLiteral("工事情報"));
+    } else if (kind != PhotoXmlWriterKind::CreatePXml2NoWorks) {
+        auto albumLeaf = [&](int depth, const QString& key, const QString& element) {
+            const Property* prop = albumItems.Item(key);
+            if (prop && prop->ExportXML())
+                lines << leafLine(depth, element, prop->Value());
+        };
+        lines << openLine(1, QStringLiteral("工事情報"));
+        lines << openLine(2, QStringLiteral("工事件名等"));
+        albumLeaf(3, QStringLiteral("発注年度"), QStringLiteral("発注年度"));
+        if (agri)
+            albumLeaf(3, QStringLiteral("案件番号"), QStringLiteral("案件番号"));
+        else
+            albumLeaf(3, QStringLiteral("工事番号"), QStringLiteral("工事番号"));
+        for (const char* k : {"工事名称", "工事箇所", "工期開始日", "工期終了日"})
+            albumLeaf(3, QString::fromUtf8(k), QString::fromUtf8(k));
+        if (agri)
+            albumLeaf(3, QStringLiteral("路線水系名等"), QStringLiteral("路線水系名等"));
+        else
+            albumLeaf(3, QStringLiteral("河川路線名等"), QStringLiteral("河川-路線名等"));
+        lines << closeLine(2, QStringLiteral("工事件名等"));
+        lines << openLine(2, QStringLiteral("発注者情報"));
+        for (const char* k : {"発注者-大分類", "発注者-中分類", "発注者-小分類", "発注者コード"})
+            albumLeaf(3, QString::fromUtf8(k), QString::fromUtf8(k));
+        lines << closeLine(2, QStringLiteral("発注者情報"));
+        lines << openLine(2, QStringLiteral("請負者情報"));
+        albumLeaf(3, QStringLiteral("請負者名"), QStringLiteral("請負者名"));
+        albumLeaf(3, QStringLiteral("請負者コード"), QStringLiteral("請負者コード"));
+        lines << closeLine(2, QStringLiteral("請負者情報"));
+        albumLeaf(2, QStringLiteral("請負者備考"), QStringLiteral("請負者備考"));
+        lines << closeLine(1, QStringLiteral("工事情報"));
+    }
+
+    for (const PreparedPhoto& p : photos) {
+        if (gen01)
+            appendLines01(lines, p);
+        else
+            appendLines02(lines, p);
+    }
+    lines << QStringLiteral("</photodata>");
+    return lines.join(kCrLf) + kCrLf;
+}
+
+bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
+{
+    const DtdSource src = dtd();
+    const QString sheetName = sheet();
+    const bool copySheet = options.styleSheet && sheetExists();
+    NohinXmlOptions nohin;
+    nohin.styleSheet = options.styleSheet && !sheetName.isEmpty();
+    nohin.prettyPrint = options.prettyPrint;
+    nohin.utf8 = AlbumTemplate::processValues().nohinEncoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+
+    QByteArray lineBytes;
+    if (!doc) {
+        const cp932::Encoded enc = cp932::encode(text);
+        if (!enc.ok) {
+            fail(QStringLiteral("Shift_JISで表せない文字があります：") + enc.unencodable);
+            return false;
+        }
+        lineBytes = enc.bytes;
+    }
+    for (int k = 1; k <= image.currentDisk(); ++k) {
+        const QString folder = image.genreFolder(k, genre());
+        if (!QDir().mkpath(folder)) {
+            fail(QStringLiteral("フォルダを作成できません：") + folder);
+            return false;
+        }
+        QString error;
+        if (src.sourceName.isEmpty()) {
+            fail(QStringLiteral("DTDファイルが指定されていません。"));
+            return false;
+        }
+        const QString sourceName = src.subFolder.isEmpty() ? src.sourceName : src.subFolder + QLatin1Char('/') + src.sourceName;
+        if (!copyFromDtdFiles(sourceName, folder + QLatin1Char('/') + src.targetName, &error)) {
+            fail(error);
+            return false;
+        }
+        if (copySheet && !copyFromDtdFiles(sheetName, folder + QLatin1Char('/') + sheetName.toUpper(), &error)) {
+            fail(error);
+            return false;
+        }
+        const QString target = folder + QLatin1Char('/') + xmlName();
+        if (doc) {
+            if (!SaveNohinXML(target, *doc, QStringLiteral("photodata"), src.targetName, sheetName, nohin))
+                return false;
+        } else {
+            const files::WriteResult w = files::writeAtomic(target, lineBytes);
+            if (!w.ok) {
+                fail(w.error);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+PhotoXmlWriter::PhotoXmlWriter(Album& album, DeliveryImage& image, const DeliveryOptions& options,
+                               const MakeImageSetting& setting, PhotoXmlWriterKind kind)
+    : d(new Impl(album, image, options, setting, kind))
+{
+}
+
+PhotoXmlWriter::~PhotoXmlWriter() { delete d; }
+
+void PhotoXmlWriter::setCombinedStandard(const QString& value) { d->combined = value; }
+void PhotoXmlWriter::setStyleSheetName(const QString& name) { d->styleSheetName = name; }
+void PhotoXmlWriter::setSoftwareTag(const SoftwareTag& tag) { d->tag = tag; d->tagSet = true; }
+int PhotoXmlWriter::writtenPhotoCount() const { return int(d->photos.size()); }
+QString PhotoXmlWriter::xmlText() const { return d->text; }
+
+bool PhotoXmlWriter::write()
+{
+    Impl& w = *d;
+    w.photos.clear();
+    w.text.clear();
+    if (w.kind == PhotoXmlWriterKind::None)
+        return false;
+    if (!w.tagSet)
+        w.tag = SoftwareTag::fromInstallation(w.album.context().programVersion);
+    w.oem = OemInfo::read(paths::programDir());
+
+    struct StatusClear {
+        Impl& w;
+        ~StatusClear() { w.status(QString()); }
+    } clearStatus{w};
+
+    try {
+        w.tmpl.OpenTemplate(w.album.templatePath(), {w.album.context().generalAlbum, w.album.context().torimaMode});
+
+        QList<Photo*> selected;
+        for (Photo* photo : photosInTreeOrder(w.album)) {
+            if (isDeliveredPhoto(*photo, w.options.isAllAlbum, w.options.isCheckXML))
+                selected.append(photo);
+            if (!w.albumHasDrawings) {
+                for (const Property& prop : photo->propertyList()) {
+                    if (prop.Key().startsWith(dk::DrawingFile) && !prop.Value().isEmpty()) {
+                        w.albumHasDrawings = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (selected.isEmpty()) {
+            w.fail(QStringLiteral("電子納品対象のファイルがありません"));
+            return false;
+        }
+        if (!w.prepare(selected))
+            return false;
+
+        // Room on every disk for PHOTO.XML (a media number may grow by a few
+        // digits), the DTD and the style sheet.
+        XmlDocument doc;
+        const bool tree = isElementTree(w.kind);
+        const QString estimate = tree ? w.buildTree(doc) : w.buildLines();
+        const double xmlBytes = w.options.prettyPrint || !tree ? double(cp932::byteLength(estimate))
+                                                               : double(cp932::byteLength(estimate));
+        w.image.setPerDiskReserve(xmlBytes + 4.0 * double(w.photos.size()) + w.dtdAndSheetBytes());
+
+        if (!w.copyFiles())
+            return false;
+        w.text = tree ? w.buildTree(doc) : w.buildLines();
+        return w.writeDisks(tree ? &doc : nullptr);
+    } catch (const std::exception& e) {
+        w.fail(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+} // namespace zv

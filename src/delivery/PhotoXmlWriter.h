@@ -1,0 +1,69 @@
+#pragma once
+
+#include "delivery/MakeImageSetting.h"
+#include "delivery/StandardCatalogue.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace zv {
+
+class Album;
+class DeliveryImage;
+
+// The choices of one delivery run that the writers follow.
+struct DeliveryOptions {
+    bool isAllAlbum = true;   // every photo is a candidate (else the selected ones)
+    bool isCheckXML = true;   // only photos marked for delivery
+    bool styleSheet = false;  // "スタイルシートを使用する" for this run
+    bool prettyPrint = true;  // "管理ファイルを改行で整形"
+    bool softTagBlank = false; // "ｿﾌﾄﾒｰｶTAG 空欄にする"
+    // The status text of the run ("電子納品データ作成中..."); an empty text clears it.
+    std::function<void(const QString&)> status;
+};
+
+// The texts of the software tags, from the [SOFTTAG] section of "oem.ini"
+// (PHOTO.XML of generations 03-05) and the delivery branding (road-company file).
+struct SoftwareTag {
+    QString softName, makerName, makerAddress, makerUrl;
+    QString version; // major.minor.revision
+    static SoftwareTag fromInstallation(const QString& programVersion = QString());
+};
+
+// Writes PHOTO.XML of one generation with the photo and drawing files, the DTD
+// and the style sheet into every disk of the image. The photos are prepared
+// first (serial numbers, delivery names, planned drawing names), the files are
+// then copied disk by disk with room kept on every disk for the files written
+// onto all of them, and PHOTO.XML is written last, so a run whose files cannot
+// all be delivered leaves no PHOTO.XML behind.
+class PhotoXmlWriter {
+public:
+    PhotoXmlWriter(Album& album, DeliveryImage& image, const DeliveryOptions& options,
+                   const MakeImageSetting& setting, PhotoXmlWriterKind kind);
+    ~PhotoXmlWriter();
+    PhotoXmlWriter(const PhotoXmlWriter&) = delete;
+    PhotoXmlWriter& operator=(const PhotoXmlWriter&) = delete;
+
+    // The combined 適用要領基準 of the explanation files (replaces the template's value).
+    void setCombinedStandard(const QString& value);
+    // The style sheet PHOTO.XML of generations 03-05 names (StyleSheetFor).
+    void setStyleSheetName(const QString& name);
+    void setSoftwareTag(const SoftwareTag& tag);
+
+    // Runs the writer; reports its own failures. True on success.
+    bool write();
+
+    int writtenPhotoCount() const;
+    // The PHOTO.XML text of the last run (for tests and the management files).
+    QString xmlText() const;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+// The failure text of a writer: "XML作成エラー[" + writer + "] (" + text + ")".
+QString writerErrorText(PhotoXmlWriterKind kind, const QString& text);
+
+} // namespace zv
