@@ -1,0 +1,56 @@
+#include "cli/Verbs.h"
+
+#include "cli/Cli.h"
+
+namespace zv::cli {
+
+// Verb functions; each is one line here and one line in the table below.
+int verbHelp(const QStringList& args);
+int verbStandards(const QStringList& args);
+
+const QList<Verb>& verbs()
+{
+    static const QList<Verb> table = {
+        // name    usage line        summary                                   function
+        {"help",   "help [verb]",    "コマンドの一覧、または一つのコマンドの使い方を表示します", &verbHelp},
+        {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
+    };
+    return table;
+}
+
+const Verb* findVerb(const QString& name)
+{
+    for (const Verb& v : verbs()) {
+        if (name == QLatin1String(v.name))
+            return &v;
+    }
+    return nullptr;
+}
+
+int verbHelp(const QStringList& args)
+{
+    if (args.size() > 1)
+        return usage(QStringLiteral("help"), QStringLiteral("引数が多すぎます"));
+    if (args.size() == 1) {
+        const Verb* v = findVerb(args[0]);
+        if (!v)
+            return usage(QStringLiteral("help"), QStringLiteral("不明なコマンドです：%1").arg(args[0]));
+        out(QStringLiteral("zorvane-cli ") + QString::fromUtf8(v->usage));
+        out(QStringLiteral("  ") + QString::fromUtf8(v->summary));
+        return Success;
+    }
+    out(versionText());
+    out(QStringLiteral("使い方: zorvane-cli [--quiet] [--progress] [--answer 文字列=yes|no|ok|cancel]... <コマンド> [引数...]"));
+    out(QStringLiteral("        zorvane-cli --version"));
+    out(QString());
+    out(QStringLiteral("コマンド:"));
+    for (const Verb& v : verbs()) {
+        out(QStringLiteral("  ") + QString::fromUtf8(v.usage));
+        out(QStringLiteral("      ") + QString::fromUtf8(v.summary));
+    }
+    out(QString());
+    out(QStringLiteral("終了コード: 0 成功、1 失敗（理由は標準エラー出力）、2 使い方の誤り"));
+    return Success;
+}
+
+} // namespace zv::cli
