@@ -195,6 +195,7 @@ void AlbumDatabase::close()
     m_path.clear();
     m_columns.clear();
     m_pcolCount = 0;
+    m_schemaVersion = -1;
 }
 
 int AlbumDatabase::dataVersion()
@@ -233,6 +234,7 @@ bool AlbumDatabase::transaction(const QString& operation, const std::function<bo
     SqlTransaction tx(m_conn);
     if (!tx.begin())
         return fail(operation);
+    syncColumns();
     if (!body()) {
         if (!m_error.isError())
             fail(operation);
@@ -263,6 +265,13 @@ void AlbumDatabase::refreshColumns()
 {
     m_columns.clear();
     m_pcolCount = pcolCount(tableColumns(kPhotoTable));
+    m_schemaVersion = m_conn.scalar(QStringLiteral("PRAGMA schema_version"), {}, -1).toLongLong();
+}
+
+void AlbumDatabase::syncColumns()
+{
+    if (m_conn.isOpen() && m_conn.scalar(QStringLiteral("PRAGMA schema_version"), {}, -1).toLongLong() != m_schemaVersion)
+        refreshColumns();
 }
 
 bool AlbumDatabase::checkColumn(const QString& operation, const QString& table, const QString& column)
@@ -1018,6 +1027,7 @@ bool AlbumDatabase::clearPhotoDigest(int photoNo)
 std::optional<PhotoRow> AlbumDatabase::photo(const QString& photoFileName)
 {
     clearError();
+    syncColumns();
     SqlQuery query = m_conn.query(
         QStringLiteral("SELECT %1 FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1").arg(photoSelectList()));
     query.bind(1, photoFileName);
@@ -1031,6 +1041,7 @@ std::optional<PhotoRow> AlbumDatabase::photo(const QString& photoFileName)
 std::optional<PhotoRow> AlbumDatabase::photoByNo(int photoNo)
 {
     clearError();
+    syncColumns();
     SqlQuery query = m_conn.query(
         QStringLiteral("SELECT %1 FROM PHOTOT WHERE PhotoNo=?1 ORDER BY rowid LIMIT 1").arg(photoSelectList()));
     query.bind(1, photoNo);
@@ -1044,6 +1055,7 @@ std::optional<PhotoRow> AlbumDatabase::photoByNo(int photoNo)
 PhotoRows AlbumDatabase::photos(const LoadProgress& progress)
 {
     clearError();
+    syncColumns();
     m_conn.clearError();
     const int total = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PHOTOT"), {}, 0).toLongLong()) + 1;
     PhotoRows rows;
@@ -1063,6 +1075,7 @@ PhotoRows AlbumDatabase::photos(const LoadProgress& progress)
 PhotoRows AlbumDatabase::photosInFolder(int folderNo)
 {
     clearError();
+    syncColumns();
     PhotoRows rows;
     SqlQuery query = m_conn.query(
         QStringLiteral("SELECT %1 FROM PHOTOT WHERE FolderNo=?1 ORDER BY PListNo ASC, rowid").arg(photoSelectList()));
@@ -1253,6 +1266,66 @@ bool AlbumDatabase::deleteDumpData(StandardKind kind)
             && m_conn.exec(QStringLiteral(
                    "DELETE FROM DIGESTT WHERE NOT EXISTS (SELECT 1 FROM PHOTOT WHERE PHOTOT.PhotoNo=DIGESTT.PhotoNo)"));
     });
+}
+
+// ------------------------------------------------------------ files
+
+QStringList AlbumDatabase::orphanFiles(const QString& filesFolder)
+{
+    clearError();
+    QSet<QString> photoFiles, photoKeys, draftFiles;
+    {
+        SqlQuery query = m_conn.query(QStringLiteral("SELECT PhotoFileName FROM PHOTOT"));
+        while (query.next()) {
+            const QString name = query.text(0);
+            photoFiles.insert(name.toLower());
+            photoKeys.insert(QFileInfo(name).completeBaseName().toLower());
+        }
+        if (!query.ok()) {
+            fail(QStringLiteral("GetPhotoData"));
+            return {};
+        }
+    }
+    {
+        SqlQuery query = m_conn.query(QStringLiteral("SELECT DraftFileName FROM DRAFTT"));
+        while (query.next())
+            draftFiles.insert(query.text(0).toLower());
+        if (!query.ok()) {
+            fail(QStringLiteral("GetDraftData"));
+            return {};
+        }
+    }
+    QStringList orphans;
+    const QDir base(filesFolder);
+    for (const QString& sub : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        enum { Photo, Stamp, Draft } kind;
+        if (sub.compare(QLatin1String("Photo"), Qt::CaseInsensitive) == 0)
+            kind = Photo;
+        else if (sub.compare(QLatin1String("Stamp"), Qt::CaseInsensitive) == 0)
+            kind = Stamp;
+        else if (sub.compare(QLatin1String("Draft"), Qt::CaseInsensitive) == 0)
+            kind = Draft;
+        else
+            continue;
+        for (const QString& file : QDir(base.filePath(sub)).entryList(QDir::Files, QDir::Name)) {
+            bool known;
+            switch (kind) {
+            case Photo:
+                known = photoFiles.contains(file.toLower());
+                break;
+            case Stamp:
+                known = file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)
+                     && photoKeys.contains(QFileInfo(file).completeBaseName().toLower());
+                break;
+            case Draft:
+                known = draftFiles.contains(file.toLower());
+                break;
+            }
+            if (!known)
+                orphans << sub + QLatin1Char('/') + file;
+        }
+    }
+    return orphans;
 }
 
 // ------------------------------------------------------------ attach

@@ -200,6 +200,13 @@ public:
     // without a folder row, drawing rows and digest rows without a photo row.
     bool deleteDumpData(schema::StandardKind kind);
 
+    // Files of the files folder that belong to no row, judged per subfolder:
+    // "Photo" against the photo rows' PhotoFileName, "Stamp" against the photo
+    // keys (a stamp is the key + ".BMP"), "Draft" against the drawing rows'
+    // DraftFileName. Names compare without regard to case. Returns paths
+    // relative to the files folder ("Photo/P0000009.JPG"); nothing is deleted.
+    QStringList orphanFiles(const QString& filesFolder);
+
     // ---- another album's database --------------------------------------------
     // Attaches another database file under `schemaName` (letters, digits, "_").
     bool attach(const QString& path, const QString& schemaName);
@@ -218,6 +225,9 @@ private:
     bool checkColumn(const QString& operation, const QString& table, const QString& column);
     QStringList tableColumns(const QString& table);
     void refreshColumns();
+    // Refreshes the column cache when the schema changed behind it (a
+    // rolled-back ALTER TABLE of an enclosing transaction).
+    void syncColumns();
     bool ensurePcolColumns(int count);
     bool updatePhotoInTx(const QString& operation, const QString& photoFileName, const PhotoUpdate& update);
     bool placeInTx(const QString& operation, const QString& photoFileName, int folderNo,
@@ -233,6 +243,7 @@ private:
     QString m_upgradeBackup;
     QHash<QString, QStringList> m_columns; // table -> column names
     int m_pcolCount = 0;
+    qint64 m_schemaVersion = -1;
 };
 
 } // namespace zv::store

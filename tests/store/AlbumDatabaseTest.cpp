@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -582,6 +583,48 @@ TEST(AlbumDatabaseFiles, PathInFilesFolderPrefersAccdb)
     EXPECT_EQ(AlbumDatabase::pathInFilesFolder(dir.path(), "a"), dir.file("a.mdb"));
     zvtest::writeFile(dir.file("a.accdb"), "x");
     EXPECT_EQ(AlbumDatabase::pathInFilesFolder(dir.path(), "a"), dir.file("a.accdb"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AlbumDatabaseTest, OrphanFilesAreJudgedPerSubfolder)
+{
+    PhotoRow row = photoRow(1);
+    ASSERT_TRUE(db.insertPhoto(row));
+    ASSERT_TRUE(db.insertDrafts({draftRow(1, 1)}));
+    const QString files = dir.file(QStringLiteral("album.Files"));
+    for (const char* sub : {"Photo", "Stamp", "Draft", "Board"})
+        QDir().mkpath(files + QLatin1Char('/') + QLatin1String(sub));
+    for (const char* f : {"Photo/P0000001.JPG", "Photo/P0000002.JPG", "Photo/D0000001.PDF", "Stamp/P0000001.BMP",
+                          "Stamp/P0000002.BMP", "Stamp/D0000001.BMP", "Draft/D0000001.PDF", "Draft/P0000001.JPG",
+                          "Board/anything.jpg"})
+        zvtest::writeFile(files + QLatin1Char('/') + QLatin1String(f), "x");
+
+    QStringList orphans = db.orphanFiles(files);
+    orphans.sort();
+    // A photo's name in the drawing folder, or a drawing's in the photo folder, is no excuse.
+    EXPECT_EQ(orphans, (QStringList{"Draft/P0000001.JPG", "Photo/D0000001.PDF", "Photo/P0000002.JPG",
+                                    "Stamp/D0000001.BMP", "Stamp/P0000002.BMP"}));
+}
+
+TEST_F(AlbumDatabaseTest, ColumnsAddedInARolledBackTransactionAreForgotten)
+{
+    PhotoRow row = photoRow(1);
+    ASSERT_TRUE(db.insertPhoto(row));
+    {
+        SqlTransaction tx(db.connection());
+        ASSERT_TRUE(tx.begin());
+        PhotoUpdate wide;
+        wide.columns << qMakePair(schema::pcolName(schema::kPhotoItemColumns + 5), QVariant(QStringLiteral("x")));
+        ASSERT_TRUE(db.updatePhoto(row.photoFileName, wide));
+        EXPECT_EQ(db.pcolColumnCount(), schema::kPhotoItemColumns + 5);
+    }
+    const auto back = db.photo(row.photoFileName);
+    ASSERT_TRUE(back) << db.lastError().text.toStdString();
+    EXPECT_EQ(db.pcolColumnCount(), schema::kPhotoItemColumns);
+    EXPECT_EQ(back->pcols, row.pcols);
 }
 
 } // namespace
