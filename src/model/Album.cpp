@@ -116,6 +116,7 @@ void Album::resetContent()
     m_exportXml = zv::ExportXML();
     m_indexData = XmlDocument();
     m_printLabelData = XmlDocument();
+    m_reportStyleData = XmlDocument();
 }
 
 bool Album::CreateAlbum(const QString& templateName)

@@ -104,6 +104,9 @@ public:
     // The index data and the label data of the album document, kept as read.
     XmlDocument& indexData() { return m_indexData; }
     XmlDocument& printLabelData() { return m_printLabelData; }
+    // The "ReportStyle" element of the album document as read, kept for
+    // writing back while no print-layout reader is registered.
+    XmlDocument& reportStyleData() { return m_reportStyleData; }
 
     // ---- derived values ----
     QString Name() const;
@@ -133,6 +136,7 @@ private:
     zv::ExportXML m_exportXml;
     XmlDocument m_indexData;
     XmlDocument m_printLabelData;
+    XmlDocument m_reportStyleData;
     QString m_albumFolder;
     QString m_templateFolder;
     QString m_templateName;
