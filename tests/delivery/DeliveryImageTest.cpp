@@ -4,6 +4,7 @@
 #include "delivery/AlbumPersisterXml.h"
 #include "delivery/DeliveryFiles.h"
 #include "delivery/DeliveryImage.h"
+#include "delivery/StandardCatalogue.h"
 #include "imaging/BilevelTiff.h"
 #include "imaging/ImageInfo.h"
 #include "platform/TextCodec.h"
@@ -40,8 +41,11 @@ QString validate(const QString& path)
     p.setWorkingDirectory(QFileInfo(path).absolutePath());
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--nonet"),
                                         QFileInfo(path).fileName()});
-    p.waitForFinished(30000);
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError()) + u8("failed");
+    if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
+        return u8("xmllint did not run");
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardError()) + u8("failed");
 }
 
 class ExportTest : public DeliveryTest {
@@ -102,6 +106,10 @@ TEST_F(ExportTest, WritesPhotosInTreeOrderWithAValidPhotoXml)
     EXPECT_FALSE(xml.contains(u8("参考図フォルダ名")));
     EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"05\">")));
     EXPECT_EQ(validate(photoDir + u8("/PHOTO.XML")), QString());
+    // The validation does reject a file the DTD does not allow.
+    zvtest::writeFile(photoDir + u8("/BAD.XML"), "<?xml version=\"1.0\"?>\n<!DOCTYPE photodata SYSTEM \"PHOTO05.DTD\">\n"
+                                                 "<photodata DTD_version=\"05\"/>\n");
+    EXPECT_NE(validate(photoDir + u8("/BAD.XML")), QString());
 
     // The album's own flags and order are left alone.
     EXPECT_EQ(album->PhotoList().IndexItem(1)->propertyList().value(u8("写真タイトル")), u8("Bの写真"));
@@ -131,6 +139,31 @@ TEST_F(ExportTest, SplitsOverDisksAndEveryDiskCarriesTheWholePhotoXml)
     EXPECT_TRUE(QFileInfo::exists(out() + u8("/disk2/PHOTO/PHOTO05.DTD")));
     EXPECT_EQ(validate(out() + u8("/disk2/PHOTO/PHOTO.XML")), QString());
     EXPECT_TRUE(QFileInfo::exists(dir.file("user/STDOLOG.LOG")));
+}
+
+TEST_F(ExportTest, OtherGenerationsWriteFilesTheirDtdsAccept)
+{
+    struct C { int entry; const char* dtd; const char* version; };
+    const C cases[] = {{2, "PHOTO03.DTD", "03"}, {4, "PHOTO04.DTD", "04"}, {27, "PHOTO04.DTD", "04"}};
+    addFolder(u8("A"));
+    addPhoto(u8("A"), u8("一枚"), makeJpeg(Qt::red));
+    for (const C& c : cases) {
+        album->setTemplateName(StandardCatalogue::entry(c.entry)->name);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        ASSERT_TRUE(exportAll()) << c.entry << ui.texts().join(u8("\n")).toStdString();
+        const QString xml = xmlOf(out() + u8("/disk1/PHOTO/PHOTO.XML"));
+        EXPECT_TRUE(xml.contains(u8("<!DOCTYPE photodata SYSTEM \"%1\">").arg(u8(c.dtd)))) << c.entry;
+        EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"%1\">").arg(u8(c.version)))) << c.entry;
+        EXPECT_EQ(validate(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString()) << c.entry;
+    }
+    // The road-company file carries its own DTD and no trailing tag.
+    const QString xml = xmlOf(out() + u8("/disk1/PHOTO/PHOTO.XML"));
+    EXPECT_TRUE(xml.contains(u8("<適用要領")));
+    EXPECT_FALSE(xml.contains(u8("適用要領基準")));
+    EXPECT_FALSE(xml.contains(u8("ソフトメーカ用TAG>ソフトウェア名: ")));
+    EXPECT_EQ(zvtest::readFile(out() + u8("/disk1/PHOTO/PHOTO04.DTD")),
+              zvtest::readFile(zvtest::installData() + u8("/DTDFiles/003201207JH/PHOTO04.DTD")));
 }
 
 TEST(DiskAllocation, ChargesFoldersAndMovesOnWhenAFileDoesNotFit)
