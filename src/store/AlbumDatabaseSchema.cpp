@@ -75,18 +75,21 @@ int pcolOfItem(const QStringList& photoItemKeys, const QString& key)
 
 QList<IndexDef> indexes()
 {
-    auto def = [](const QString& table, const char* column) {
+    // An index is named after its table and its leading column; a second
+    // column lets "greatest order within a folder" read one index entry.
+    auto def = [](const QString& table, const char* column, const char* also = nullptr) {
         const QString c = QString::fromLatin1(column);
-        return IndexDef{table + QLatin1Char('_') + c, table, c};
+        return IndexDef{table + QLatin1Char('_') + c, table,
+                        also ? c + QStringLiteral(", ") + QString::fromLatin1(also) : c};
     };
     return {
-        def(kPhotoTable, "PhotoFileName"), def(kPhotoTable, "FolderNo"),
-        def(kFolderTable, "ParentNo"),     def(kFolderTable, "FolderNo"),
+        def(kPhotoTable, "PhotoFileName"), def(kPhotoTable, "FolderNo", "PListNo"),
+        def(kFolderTable, "ParentNo", "POrder"), def(kFolderTable, "FolderNo"),
         def(kFolderTable, "FolderMei"),    def(kDraftTable, "DraftNo"),
         def(kDraftTable, "DraftFileName"),
         // Lookup columns of the store operations beyond the ones above.
         def(kPhotoTable, "PhotoNo"),       def(kDraftTable, "PhotoNo"),
-        def(kDigestTable, "PhotoNo"),
+        def(kDigestTable, "PhotoNo"),      def(kDigestTable, "POrder"),
     };
 }
 

@@ -57,7 +57,7 @@ constexpr int flagValue(bool on) { return on ? -1 : 0; }
 struct IndexDef {
     QString name;
     QString table;
-    QString column;
+    QString column; // column list
 };
 QList<IndexDef> indexes();
 
