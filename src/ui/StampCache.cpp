@@ -1,0 +1,35 @@
+#include "ui/StampCache.h"
+
+#include "platform/Files.h"
+
+#include <QImage>
+#include <QImageReader>
+
+namespace zv::ui {
+
+StampCache::StampCache(const QSize& iconSize, qsizetype maxBytes) : m_iconSize(iconSize)
+{
+    // Costs are counted in kilobytes.
+    m_cache.setMaxCost(qMax<qsizetype>(1, maxBytes / 1024));
+}
+
+QPixmap StampCache::stamp(const QString& photoKey, const QString& stampPath)
+{
+    if (QPixmap* cached = m_cache.object(photoKey))
+        return *cached;
+    ++m_loads;
+    QImageReader reader(files::resolve(stampPath));
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > m_iconSize.width() || size.height() > m_iconSize.height()))
+        reader.setScaledSize(size.scaled(m_iconSize, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QPixmap(); // not kept: a stamp made later is then shown
+    auto* pixmap = new QPixmap(QPixmap::fromImage(image));
+    const QPixmap result = *pixmap;
+    const qsizetype cost = qMax<qsizetype>(1, qsizetype(pixmap->width()) * pixmap->height() * 4 / 1024);
+    m_cache.insert(photoKey, pixmap, cost);
+    return result;
+}
+
+} // namespace zv::ui

@@ -1,0 +1,724 @@
+#include "ui/TempPhotoFolderCtl.h"
+
+#include "board/BlackboardRetrieval.h"
+#include "board/ImportBusy.h"
+#include "board/PhotoListManager.h"
+#include "model/Album.h"
+#include "model/AlbumFiles.h"
+#include "model/FolderList.h"
+#include "model/Photo.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
+#include "store/PhotoClipboard.h"
+#include "store/PhotoDragData.h"
+#include "store/PhotoTransfer.h"
+#include "ui/UnsortedPhotoModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zv::ui {
+
+namespace {
+
+const QString kImport = QStringLiteral("EditPhotoInportFile");
+const QString kCopy = QStringLiteral("EditPhotoCopy");
+const QString kPaste = QStringLiteral("EditPhotoPaste");
+const QString kExportClipboard = QStringLiteral("EditPhotoExportClipboard");
+const QString kDelete = QStringLiteral("EditDelete");
+const QString kJoin = QStringLiteral("EditPhotoJoinPhoto");
+const QString kFolderNew = QStringLiteral("EditFolderNew");
+const QString kPrintDigest = QStringLiteral("ToolPrintDigest");
+
+const char* const kImagePatterns[] = {"cmp", "jpg", "cal", "png", "fax", "eps", "tif", "fpx", "img",
+                                      "ica", "pct", "mac", "awd", "msp", "bmp", "pcx", "psd", "ras",
+                                      "tga", "fxs", "wmf", "emf", "wpg", "ico", "cur"};
+
+// A file dialog filter: the caption and its patterns as the dialog reads them.
+QString filter(const QString& caption, const QStringList& extensions)
+{
+    QStringList patterns;
+    for (const QString& e : extensions)
+        patterns << QStringLiteral("*.") + e;
+    return caption + QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QStringList defaultChooser(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters)
+{
+    return QFileDialog::getOpenFileNames(parent, title, folder, filters.join(QStringLiteral(";;")));
+}
+
+bool defaultClipboardExport(const QString& photoPath, const QString& title)
+{
+    Q_UNUSED(title);
+    const QImage image(files::resolve(photoPath));
+    if (image.isNull()) {
+        interaction().message(QStringLiteral("実行時エラー"),
+                              QFileInfo(photoPath).fileName() + QStringLiteral(" を読み込めません"),
+                              MessageIcon::Error);
+        return false;
+    }
+    QGuiApplication::clipboard()->setImage(image);
+    interaction().message(QStringLiteral("クリップボードへの出力"), QStringLiteral("クリップボードへ出力しました"),
+                          MessageIcon::Information);
+    return true;
+}
+
+} // namespace
+
+// ================================================================ view
+
+PhotoIconView::PhotoIconView(TempPhotoFolderCtl& pane, QWidget* parent) : QListView(parent), m_pane(pane)
+{
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    // Equal cells: the view lays out without asking every row for its size,
+    // so stamps are read for the visible rows only.
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
+    setIconSize(QSize(96, 96));
+    setGridSize(QSize(124, 136));
+    setWordWrap(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+}
+
+void PhotoIconView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        m_mark = DragMark::None;
+        QListView::mousePressEvent(event);
+        m_pane.viewPressedOnEmptySpace();
+        return;
+    }
+    QListView::mousePressEvent(event);
+    m_mark = DragMark::GetSet;
+    m_pressPos = event->position().toPoint();
+    m_pane.viewItemClicked();
+}
+
+void PhotoIconView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_mark == DragMark::GetSet && (event->buttons() & (Qt::LeftButton | Qt::RightButton))
+        && (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_mark = DragMark::Started;
+        m_pane.viewStartDrag();
+        m_mark = DragMark::None;
+        m_pane.viewDragEnded();
+        return;
+    }
+    if (m_mark == DragMark::Started)
+        return;
+    QListView::mouseMoveEvent(event);
+}
+
+void PhotoIconView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    m_mark = DragMark::None;
+    if (event->button() == Qt::RightButton)
+        m_pane.viewContextMenu(event->globalPosition().toPoint());
+}
+
+void PhotoIconView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        m_pane.doCommand(QStringLiteral("EditDelete"));
+        event->accept();
+        return;
+    }
+    QListView::keyReleaseEvent(event);
+}
+
+void PhotoIconView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    m_pane.viewFocusChanged(true);
+}
+
+void PhotoIconView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    // A pop-up menu or another window taking over for a moment is no loss of focus.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_pane.viewFocusChanged(false);
+}
+
+void PhotoIconView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), event->source() == this);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void PhotoIconView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), event->source() == this);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void PhotoIconView::dropEvent(QDropEvent* event)
+{
+    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), event->source() == this);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+    m_pane.dropData(event->mimeData());
+}
+
+void PhotoIconView::startDrag(Qt::DropActions)
+{
+    // The pane starts its own drag from the mouse moves; the built-in one never runs.
+}
+
+void PhotoIconView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    scheduleDelayedItemsLayout();
+}
+
+// ================================================================ pane
+
+const QStringList& TempPhotoFolderCtl::paneCommands()
+{
+    static const QStringList commands = {kImport, kCopy, kPaste, kExportClipboard,
+                                         kDelete, kJoin, kFolderNew, kPrintDigest};
+    return commands;
+}
+
+QString TempPhotoFolderCtl::caption()
+{
+    return folderkeys::Unsorted;
+}
+
+QString TempPhotoFolderCtl::listToolTip()
+{
+    return QStringLiteral("エクスプローラまたは写真一覧からファイルをドロップできます");
+}
+
+QStringList TempPhotoFolderCtl::importFilters(bool generalAlbum)
+{
+    QStringList images;
+    for (const char* e : kImagePatterns)
+        images << QLatin1String(e);
+    const QString imageFilter = filter(QStringLiteral("イメージファイル"), images);
+    if (generalAlbum)
+        return {imageFilter};
+    return {filter(QStringLiteral("jpg/Tiffファイル"), {QStringLiteral("jpg"), QStringLiteral("tif")}), imageFilter};
+}
+
+TempPhotoFolderCtl::TempPhotoFolderCtl(QWidget* parent)
+    : QFrame(parent), m_chooseFiles(defaultChooser), m_exportToClipboard(defaultClipboardExport)
+{
+    setObjectName(QStringLiteral("TempPhotoFolder"));
+    buildWidgets();
+    buildMenu();
+    connect(&PhotoClipboard::instance(), &PhotoClipboard::changed, this, [this] { updateCommands(); });
+    setPaneEnabled(false);
+}
+
+TempPhotoFolderCtl::~TempPhotoFolderCtl()
+{
+    clearAlbum();
+}
+
+void TempPhotoFolderCtl::buildWidgets()
+{
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+
+    auto* header = new QWidget(this);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(4, 2, 2, 2);
+    m_caption = new QLabel(caption(), header);
+    headerLayout->addWidget(m_caption);
+    headerLayout->addStretch(1);
+    m_toolBar = new QToolBar(header);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolAction = m_toolBar->addAction(QStringLiteral("取込"));
+    m_toolAction->setObjectName(kImport);
+    m_toolAction->setToolTip(QStringLiteral("ファイルから写真を取込みます"));
+    connect(m_toolAction, &QAction::triggered, this, [this] { doCommand(kImport); });
+    headerLayout->addWidget(m_toolBar);
+
+    m_model = new UnsortedPhotoModel(this);
+    m_view = new PhotoIconView(*this, this);
+    m_view->setModel(m_model);
+    m_view->setToolTip(listToolTip());
+    connect(m_view, &QAbstractItemView::clicked, this, [this] { viewItemClicked(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(m_view, 1);
+    setFocusProxy(m_view);
+}
+
+void TempPhotoFolderCtl::buildMenu()
+{
+    m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
+    auto add = [this](QMenu* menu, const QString& command, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(command);
+        action->setData(command);
+        m_actions.insert(command, action);
+        return action;
+    };
+    QMenu* import = m_menu->addMenu(QStringLiteral("写真の取込み(&I)"));
+    add(import, kImport, QStringLiteral("ファイルから(&F)..."));
+    add(m_menu, kCopy, QStringLiteral("写真のコピー"));
+    add(m_menu, kPaste, QStringLiteral("写真の貼り付け"));
+    add(m_menu, kExportClipboard, QStringLiteral("クリップボードへ出力(&C)"));
+    QAction* del = add(m_menu, kDelete, QStringLiteral("削除(&D)"));
+    del->setShortcut(QKeySequence(Qt::Key_Delete));
+    del->setShortcutContext(Qt::WidgetShortcut); // the list handles Del itself
+    add(m_menu, kJoin, QStringLiteral("つなぎ写真の作成(&J)..."));
+}
+
+// ---------------------------------------------------------------- binding
+
+PhotoList* TempPhotoFolderCtl::photoList() const
+{
+    return m_model->photoList();
+}
+
+bool TempPhotoFolderCtl::generalAlbum() const
+{
+    return m_album && (m_album->context().generalAlbum || albumfiles::isGeneralAlbumPath(m_album->albumPath()));
+}
+
+void TempPhotoFolderCtl::clearAlbum()
+{
+    // The album replaces its photo list when it closes; only a list that is
+    // still the album's is told to forget this pane.
+    if (m_observed && m_album && &m_album->PhotoList() == m_observed)
+        m_observed->removeObserver(this);
+    m_observed = nullptr;
+    m_album = nullptr;
+}
+
+void TempPhotoFolderCtl::bind(const PaneBinding& binding)
+{
+    clearAlbum();
+    m_album = binding.album;
+    if (m_album) {
+        m_observed = &m_album->PhotoList();
+        m_observed->addObserver(this);
+    }
+    m_model->setAlbum(m_album);
+    refreshView();
+    updateCommands();
+}
+
+void TempPhotoFolderCtl::setPaneEnabled(bool enabled)
+{
+    m_paneEnabled = enabled;
+    m_view->setEnabled(enabled);
+    m_toolBar->setEnabled(enabled);
+    if (!enabled)
+        m_model->clear();
+    else
+        refreshView();
+    updateCommands();
+}
+
+QString TempPhotoFolderCtl::currentFolder() const
+{
+    return photoList() ? folderkeys::Unsorted : QString();
+}
+
+QString TempPhotoFolderCtl::currentPhoto() const
+{
+    return m_model->keyAt(m_view->currentIndex().row());
+}
+
+// ---------------------------------------------------------------- view state
+
+QStringList TempPhotoFolderCtl::shownKeys() const
+{
+    return m_model->keys();
+}
+
+QStringList TempPhotoFolderCtl::selectedKeys() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedIndexes())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList keys;
+    for (int row : rows)
+        keys << m_model->keyAt(row);
+    return keys;
+}
+
+void TempPhotoFolderCtl::selectKeys(const QStringList& keys)
+{
+    QItemSelectionModel* selection = m_view->selectionModel();
+    selection->clear();
+    bool first = true;
+    for (const QString& key : keys) {
+        const int row = m_model->rowOf(key);
+        if (row < 0)
+            continue;
+        const QModelIndex index = m_model->index(row);
+        if (first)
+            selection->setCurrentIndex(index, QItemSelectionModel::Select);
+        else
+            selection->select(index, QItemSelectionModel::Select);
+        first = false;
+    }
+}
+
+void TempPhotoFolderCtl::clearCurrent()
+{
+    m_view->selectionModel()->clear();
+}
+
+bool TempPhotoFolderCtl::hasCurrentItem() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() && m_view->selectionModel()->isSelected(current);
+}
+
+void TempPhotoFolderCtl::refreshView(bool)
+{
+    // The remembered position (the first item when none is current) becomes
+    // current again, or the last item when the box got shorter.
+    const int remembered = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
+    m_model->rebuild();
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return;
+    const QModelIndex index = m_model->index(qMin(remembered, count - 1));
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+}
+
+// ---------------------------------------------------------------- notifications
+
+void TempPhotoFolderCtl::folderKeyChanged(const QString& folderKey)
+{
+    if (folderKey == folderkeys::Unsorted && m_paneEnabled && !m_busy)
+        refreshView();
+}
+
+void TempPhotoFolderCtl::appendPhoto(const QString& photoKey, const QString& folderKey)
+{
+    if (folderKey == folderkeys::Unsorted && m_paneEnabled)
+        m_model->appendKey(photoKey);
+}
+
+void TempPhotoFolderCtl::removePhoto(const QString& photoKey, const QString& folderKey)
+{
+    if (folderKey == folderkeys::Unsorted)
+        m_model->removeKey(photoKey);
+}
+
+// ---------------------------------------------------------------- availability
+
+void TempPhotoFolderCtl::setCommandEnabled(const QString& command, bool enabled, bool force)
+{
+    const auto it = m_enabled.constFind(command);
+    if (!force && it != m_enabled.constEnd() && it.value() == enabled)
+        return;
+    m_enabled.insert(command, enabled);
+    if (QAction* action = m_actions.value(command))
+        action->setEnabled(enabled);
+    if (m_toolAction && m_toolAction->objectName() == command)
+        m_toolAction->setEnabled(enabled);
+    if (m_events)
+        m_events->changeCommandEnabled(command, enabled);
+}
+
+void TempPhotoFolderCtl::updateCommands(bool withCurrent, bool reportAll)
+{
+    const bool on = m_paneEnabled && photoList() != nullptr;
+    const bool current = on && withCurrent && !m_focusLost && hasCurrentItem();
+    setCommandEnabled(kImport, on, reportAll);
+    setCommandEnabled(kCopy, current, reportAll);
+    setCommandEnabled(kPaste, on && !PhotoClipboard::instance().isEmpty(), reportAll);
+    setCommandEnabled(kExportClipboard, current, reportAll);
+    setCommandEnabled(kDelete, current, reportAll);
+    // Photo joining is not offered yet.
+    setCommandEnabled(kJoin, false, reportAll);
+    setCommandEnabled(kFolderNew, false, reportAll);
+    setCommandEnabled(kPrintDigest, current, reportAll);
+}
+
+void TempPhotoFolderCtl::viewPressedOnEmptySpace()
+{
+    clearCurrent();
+    updateCommands();
+}
+
+void TempPhotoFolderCtl::viewItemClicked()
+{
+    updateCommands();
+}
+
+void TempPhotoFolderCtl::viewFocusChanged(bool in)
+{
+    m_focusLost = !in;
+    if (in) {
+        if (m_events)
+            m_events->paneFocused(PaneId::TempPhotoFolder);
+        updateCommands(true, true);
+    } else {
+        updateCommands(false);
+    }
+}
+
+void TempPhotoFolderCtl::viewContextMenu(const QPoint& globalPos)
+{
+    if (!m_paneEnabled)
+        return;
+    updateCommands();
+    // The chosen command runs once the menu has closed.
+    QAction* chosen = m_menu->exec(globalPos);
+    if (chosen && chosen->isEnabled())
+        doCommand(chosen->data().toString());
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+QMimeData* TempPhotoFolderCtl::dragMimeData() const
+{
+    QStringList items;
+    for (const QString& key : selectedKeys())
+        items << dragitems::photoItem(key);
+    return PhotoDragData(m_album ? albumIdentity(*m_album) : QString(), items).toMimeData();
+}
+
+void TempPhotoFolderCtl::viewStartDrag()
+{
+    if (!m_paneEnabled || selectedKeys().isEmpty())
+        return;
+    auto* drag = new QDrag(m_view);
+    drag->setMimeData(dragMimeData());
+    drag->exec(Qt::MoveAction);
+}
+
+void TempPhotoFolderCtl::viewDragEnded()
+{
+    updateCommands();
+}
+
+Qt::DropAction TempPhotoFolderCtl::dropActionFor(const QMimeData* mime, bool fromThisList) const
+{
+    if (fromThisList || m_view->dragMark() == PhotoIconView::DragMark::Started)
+        return Qt::IgnoreAction;
+    PhotoList* list = photoList();
+    if (!m_paneEnabled || !list)
+        return Qt::IgnoreAction;
+    PhotoDragData data;
+    if (!PhotoDragData::readFrom(mime, &data) || !data.belongsTo(albumIdentity(*m_album)))
+        return Qt::IgnoreAction;
+    for (const DragItem& item : data.parsedItems()) {
+        if (item.isSkippedByPhotoReceivers())
+            continue;
+        if (item.isPhoto()) {
+            const Photo* photo = list->Item(item.value);
+            if (!photo)
+                return Qt::IgnoreAction;
+            if (photo->FolderKey() != folderkeys::Unsorted)
+                return Qt::MoveAction;
+            continue;
+        }
+        if (item.isFile()) {
+            const QFileInfo info(item.value);
+            if (!info.isDir() && !info.suffix().isEmpty() && PhotoListManager::IsSupportedExtention(info.suffix()))
+                return Qt::CopyAction;
+        }
+    }
+    return Qt::IgnoreAction;
+}
+
+bool TempPhotoFolderCtl::dropData(const QMimeData* mime)
+{
+    if (importbusy::isSet())
+        return false;
+    PhotoList* list = photoList();
+    if (!m_paneEnabled || !list)
+        return false;
+    PhotoDragData data;
+    if (!PhotoDragData::readFrom(mime, &data) || !data.belongsTo(albumIdentity(*m_album)))
+        return false;
+    ImportBusyScope busy;
+    if (!busy.acquired())
+        return false;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    list->setEnableEvent(false);
+    m_busy = true;
+    PhotoTransfer transfer(*m_album);
+    QString movedFrom;
+    bool moved = false;
+    for (const QString& text : dragitems::sortedByFileName(data.items())) {
+        const DragItem item = dragitems::parse(text);
+        if (item.isPhoto()) {
+            Photo* photo = list->Item(item.value);
+            if (!photo || photo->FolderKey() == folderkeys::Unsorted)
+                continue;
+            const QString from = photo->FolderKey();
+            if (!transfer.moveToFolder(*photo, folderkeys::Unsorted, 1))
+                break; // the failed row update ends the drop
+            movedFrom = from;
+            moved = true;
+        } else if (item.isFile()) {
+            if (m_manager && !QFileInfo(item.value).isDir())
+                m_manager->ImportFile(item.value, ImportTarget::unsortedBox());
+        }
+    }
+
+    m_busy = false;
+    busy.release();
+    list->setEnableEvent(true);
+    if (moved)
+        list->changeFolderKey(movedFrom);
+    list->changeFolderKey(folderkeys::Unsorted);
+    updateCommands();
+    QGuiApplication::restoreOverrideCursor();
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TempPhotoFolderCtl::doCommand(const QString& command)
+{
+    if (command == kImport)
+        commandImport();
+    else if (command == kCopy)
+        commandCopy();
+    else if (command == kPaste)
+        commandPaste();
+    else if (command == kExportClipboard)
+        commandExportClipboard();
+    else if (command == kDelete)
+        commandDelete();
+    else
+        return; // joining, folders and the rest are not this pane's
+    updateCommands();
+}
+
+void TempPhotoFolderCtl::commandImport()
+{
+    if (!m_paneEnabled || !m_manager || !photoList() || importbusy::isSet())
+        return;
+    const QStringList paths =
+        m_chooseFiles ? m_chooseFiles(this, QStringLiteral("写真の取込み"), m_manager->ReadPath(),
+                                      importFilters(generalAlbum()))
+                      : QStringList();
+    if (paths.isEmpty())
+        return;
+    m_manager->ImportFiles(paths, ImportTarget::unsortedBox());
+}
+
+void TempPhotoFolderCtl::commandCopy()
+{
+    QStringList keys;
+    if (isCommandEnabled(kCopy))
+        keys = selectedKeys();
+    PhotoClipboard::instance().setKeys(keys);
+}
+
+void TempPhotoFolderCtl::commandPaste()
+{
+    PhotoClipboard& clipboard = PhotoClipboard::instance();
+    if (!m_paneEnabled || !photoList() || clipboard.isEmpty() || !m_manager)
+        return;
+    ImportBusyScope busy;
+    if (!busy.acquired())
+        return;
+    PhotoTransfer transfer(*m_album);
+    PhotoListManager* manager = m_manager;
+    transfer.setPhotoMaker([manager](const QString& path) { return manager->AddPhotoFromFile(path); });
+    if (manager->GetBoard()) {
+        PhotoList* list = photoList();
+        transfer.setBoardLookup([list](Photo& photo, const QString& path) {
+            blackboardSearch().fetchForPhoto(photo.key(), path, list->PhotoFolder());
+        });
+    }
+    transfer.setActionMode(m_mode);
+    const PhotoTransfer::PasteResult result = transfer.paste(clipboard.keys());
+    if (!result.lastSourceFolder.isEmpty())
+        manager->setReadPath(result.lastSourceFolder);
+    busy.release();
+    refreshView();
+}
+
+void TempPhotoFolderCtl::commandExportClipboard()
+{
+    const Photo* photo = m_model->photoAt(m_view->currentIndex().row());
+    if (!photo || !hasCurrentItem()) {
+        showError(QStringLiteral("オブジェクトが選択されていない状態で呼ばれました"));
+        return;
+    }
+    if (m_exportToClipboard)
+        m_exportToClipboard(photo->PhotoFullPath(), photo->propertyList().value(photokeys::PhotoTitle));
+}
+
+void TempPhotoFolderCtl::commandDelete()
+{
+    if (!m_paneEnabled || !photoList() || importbusy::isSet())
+        return;
+    const QStringList keys = selectedKeys();
+    if (keys.isEmpty())
+        return;
+    ImportBusyScope busy;
+    if (!busy.acquired())
+        return;
+    m_busy = true;
+    PhotoTransfer transfer(*m_album);
+    const PhotoTransfer::RemoveResult result = transfer.removePhotos(keys, folderkeys::Unsorted);
+    m_busy = false;
+    busy.release();
+    if (!result.confirmed)
+        return;
+    m_view->doItemsLayout();
+    refreshView();
+}
+
+} // namespace zv::ui
