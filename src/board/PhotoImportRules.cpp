@@ -1,0 +1,92 @@
+#include "board/PhotoImportRules.h"
+
+#include "platform/TextCodec.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace zv::photoimport {
+
+namespace {
+
+QString nameOnly(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return slash >= 0 ? path.mid(slash + 1) : path;
+}
+
+bool isOneOf(const QString& extension, const QStringList& list)
+{
+    if (extension.isEmpty())
+        return false;
+    for (const QString& e : list)
+        if (extension.compare(e, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString extensionOf(const QString& fileName)
+{
+    const QString name = nameOnly(fileName);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.mid(dot + 1) : QString();
+}
+
+QString baseNameOf(const QString& fileName)
+{
+    const QString name = nameOnly(fileName);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.left(dot) : name;
+}
+
+bool IsSupportedExtention(const QString& extension)
+{
+    static const QStringList list = QStringLiteral(
+        "cmp,jpg,cal,png,fax,eps,tif,fpx,img,ica,pct,mac,awd,msp,bmp,pcx,psd,ras,tga,fxs,wmf,emf,wpg,ico,cur,jpeg,tiff")
+                                        .split(QLatin1Char(','));
+    return isOneOf(extension, list);
+}
+
+bool IsSupportedExtentionJPG(const QString& extension)
+{
+    static const QStringList list = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("tif"),
+                                     QStringLiteral("tiff")};
+    return isOneOf(extension, list);
+}
+
+bool isSupportedFile(const QString& fileName, bool generalAlbum)
+{
+    const QString ext = extensionOf(fileName);
+    return generalAlbum ? IsSupportedExtention(ext) : IsSupportedExtentionJPG(ext);
+}
+
+QString unsupportedMessage(const QString& fileName, bool generalAlbum)
+{
+    const QString name = nameOnly(fileName);
+    if (generalAlbum)
+        return name + QStringLiteral(" はファイル形式が対応していないため、取り込めませんでした");
+    return QStringLiteral("管理基準で定められているファイル形式は「JPEG/TIFF」形式の為、取り込めませんでした。\r\r")
+        + QStringLiteral("･") + name;
+}
+
+QString bits32Message(const QString& fileName)
+{
+    return nameOnly(fileName) + QStringLiteral(" は32bit画像のため取り込めません");
+}
+
+bool isPathTooLong(const QString& path)
+{
+    return cp932::byteLength(path) > kMaxPathBytes;
+}
+
+QString pathTooLongMessage(const QString& path)
+{
+    return path + QStringLiteral("\r\n\r\n") + QStringLiteral("パスが255バイトを超えています。\r\n")
+        + QStringLiteral("フォルダ名・ファイル名を短くするか、フォルダを省略するなど、\r\n")
+        + QStringLiteral("パスを短くしてください。\r\n\r\n") + QStringLiteral("ファイルの登録を中断します。");
+}
+
+} // namespace zv::photoimport
