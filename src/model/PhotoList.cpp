@@ -3,7 +3,9 @@
 #include "model/AlbumStore.h"
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -81,8 +83,9 @@ bool PhotoList::removeImpl(Photo* photo, bool withFiles)
 {
     if (!photo || positionOf(photo) < 0)
         return false;
-    raiseRemove(photo->key(), photo->FolderKey());
 
+    // The rows first (one transaction in the store); a photo whose rows
+    // cannot be deleted stays, with its files, in the list.
     int photoNo = 0;
     if (m_store) {
         bool found = false;
@@ -95,10 +98,20 @@ bool PhotoList::removeImpl(Photo* photo, bool withFiles)
             QFile::remove(photo->PhotoFullPath());
         if (files::isPlainName(photo->StampFileName()))
             QFile::remove(photo->StampFullPath());
-        if (m_store && !m_store->DeleteDraftFromPhoto(photoNo))
-            return false;
+        // The blackboard image: "Board" beside the photo folder, key + ".bmp".
+        if (files::isPlainName(photo->key()) && !photo->PhotoFolder().isEmpty()) {
+            const QString board = QFileInfo(QDir::cleanPath(photo->PhotoFolder())).dir().filePath(
+                QStringLiteral("Board/") + photo->key() + QStringLiteral(".bmp"));
+            if (files::exists(board))
+                QFile::remove(files::resolve(board));
+        }
+        if (m_store)
+            m_store->DeleteDraftFromPhoto(photoNo);
     }
+    const QString key = photo->key();
+    const QString folderKey = photo->FolderKey();
     Take(photo);
+    raiseRemove(key, folderKey);
     return true;
 }
 

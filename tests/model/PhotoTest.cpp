@@ -229,7 +229,7 @@ TEST(PhotoList, RemoveGoesThroughStoreAndKeepsPhotoWhenRowStays)
     EXPECT_FALSE(list.Remove(kept));
     EXPECT_EQ(list.count(), 2);
     EXPECT_TRUE(QFile::exists(kept->PhotoFullPath()));
-    EXPECT_EQ(events.log, QStringList({"RemovePhoto P0000001 未整理箱"}));
+    EXPECT_TRUE(events.log.isEmpty()); // nothing was removed, nothing is announced
 
     const QString photoPath = gone->PhotoFullPath();
     const QString stampPath = gone->StampFullPath();
@@ -238,6 +238,7 @@ TEST(PhotoList, RemoveGoesThroughStoreAndKeepsPhotoWhenRowStays)
     EXPECT_FALSE(QFile::exists(photoPath));
     EXPECT_FALSE(QFile::exists(stampPath));
     EXPECT_TRUE(store.calls.contains("DeleteDraftFromPhoto 2"));
+    EXPECT_EQ(events.log.last(), "RemovePhoto P0000002 未整理箱"); // after rows, files and memory
 
     store.failDeletePhoto = true;
     EXPECT_FALSE(list.Remove(kept));

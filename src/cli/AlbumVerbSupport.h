@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/Album.h"
+#include "store/AlbumPersisterCsa.h"
+#include "store/DatabaseAlbumStore.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zv::cli {
+
+// An album opened by a verb: the album object, its database store and the
+// persister of its files. Closing (or destroying) releases the database.
+struct OpenedAlbum {
+    Album album;
+    std::shared_ptr<DatabaseAlbumStore> store = std::make_shared<DatabaseAlbumStore>();
+    AlbumPersisterCsa persister;
+
+    ~OpenedAlbum();
+    void close();
+};
+
+// The template folder of the album kind: the program folder's folder named by
+// the environment file of construction (Zorvane2.env) or general (ZorvaneI.env)
+// albums, ending in "/".
+QString templateFolderFor(bool generalAlbum);
+
+// Opens the album document at `path` with its database, as the main window
+// does. The reasons of a failure have been shown; nullptr then.
+std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path);
+
+// Escapes a value for one TAB-separated line: "\" -> "\\", TAB -> "\t",
+// CR -> "\r", LF -> "\n".
+QString lineValue(const QString& value);
+
+} // namespace zv::cli

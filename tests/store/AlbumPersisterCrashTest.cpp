@@ -1,0 +1,289 @@
+// Crash safety of an album changed through the persister: a child process
+// adds photos with drawings, edits their items, makes and moves folders and
+// rewrites the album document, and is killed (SIGKILL) at random moments.
+// After every kill the album must open, its database pass the integrity
+// check, every change the child reported as done be there, the change in
+// flight be there wholly or not at all, and the document be byte for byte
+// the one before or the one after the write in flight.
+//
+// The steps follow the harness of the database's own crash test; to cover a
+// further change add a step to albumSteps().
+
+#include "AlbumDatabaseTestSupport.h"
+#include "AlbumPersisterTestSupport.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zv;
+using zvtest::AlbumHandle;
+
+namespace {
+
+const QString kHub = QStringLiteral("移動先①");
+
+QString photoKey(int k)
+{
+    return QStringLiteral("P%1").arg(k, 7, 10, QLatin1Char('0'));
+}
+
+QString folderName(int k)
+{
+    return QStringLiteral("F①'%1").arg(k);
+}
+
+QString editedTitle(int k)
+{
+    return QStringLiteral("編集済㈱\"%1\"").arg(k);
+}
+
+QString versionName(int v)
+{
+    return QStringLiteral("v%1").arg(v, 7, 10, QLatin1Char('0'));
+}
+
+struct AlbumStep {
+    const char* name;
+    // Runs the step for item k; true when it is done.
+    std::function<bool(AlbumHandle&, int k)> run;
+    // Whether the album holds item k as after this step.
+    std::function<bool(AlbumHandle&, int k)> holds;
+    // Whether the album holds item k as before this step.
+    std::function<bool(AlbumHandle&, int k)> holdsBefore;
+};
+
+int drawingRows(AlbumHandle& h, int k)
+{
+    return int(h.store->database().draftsOfPhoto(k).size());
+}
+
+std::optional<store::FolderRow> folderRow(AlbumHandle& h, int k)
+{
+    for (const store::FolderRow& r : h.store->database().folders())
+        if (r.folderMei == folderName(k))
+            return r;
+    return std::nullopt;
+}
+
+int hubNumber(AlbumHandle& h)
+{
+    for (const store::FolderRow& r : h.store->database().childFolders(-1))
+        if (r.folderMei == kHub)
+            return r.folderNo;
+    return -99;
+}
+
+QList<AlbumStep> albumSteps()
+{
+    QList<AlbumStep> steps;
+    steps.append({"add a photo with two drawings",
+                  [](AlbumHandle& h, int k) {
+                      PhotoList& list = h.album.PhotoList();
+                      Photo* photo = list.Add();
+                      photo->setKey(photoKey(k));
+                      photo->setPhotoFileName(photoKey(k) + QStringLiteral(".JPG"));
+                      photo->setStampFileName(photoKey(k) + QStringLiteral(".bmp"));
+                      photo->setFolderKey(QStringLiteral("未整理箱"));
+                      photo->propertyList().setValue(QStringLiteral("写真タイトル"), QStringLiteral("写真①%1").arg(k));
+                      for (int d = 1; d <= 2; ++d) {
+                          const QString file = QStringLiteral("D%1.PDF").arg(2 * k + d, 7, 10, QLatin1Char('0'));
+                          photo->setMultiValueItem(QStringLiteral("記録形式"), d, QStringLiteral("PDF"));
+                          photo->setMultiValueItem(QStringLiteral("参考図ファイル名"), d, file);
+                          photo->setMultiValueItem(QStringLiteral("参考図タイトル"), d, QStringLiteral("図'%1").arg(d));
+                          zvtest::writeFile(list.DraftFolder() + file, "drawing");
+                      }
+                      zvtest::writeFile(photo->PhotoFullPath(), "jpeg");
+                      return h.store->InsertPhotoData(*photo, list.PhotoPropertyList(), 1, true);
+                  },
+                  [](AlbumHandle& h, int k) {
+                      const auto row = h.store->database().photo(photoKey(k) + QStringLiteral(".JPG"));
+                      return row && drawingRows(h, k) == 2;
+                  },
+                  [](AlbumHandle& h, int k) {
+                      return !h.store->database().photo(photoKey(k) + QStringLiteral(".JPG")) && drawingRows(h, k) == 0;
+                  }});
+    steps.append({"edit its items",
+                  [](AlbumHandle& h, int k) {
+                      Photo* photo = h.album.PhotoList().Item(photoKey(k));
+                      if (!photo)
+                          return false;
+                      photo->propertyList().setValue(QStringLiteral("写真タイトル"), editedTitle(k));
+                      photo->propertyList().setValue(QStringLiteral("ダイジェスト対象"), QStringLiteral("する"));
+                      return h.store->UpdatePhotoData(*photo, h.album.PhotoList().PhotoPropertyList(),
+                                                      {QStringLiteral("写真タイトル"), QStringLiteral("ダイジェスト対象")},
+                                                      true);
+                  },
+                  [](AlbumHandle& h, int k) {
+                      const auto row = h.store->database().photo(photoKey(k) + QStringLiteral(".JPG"));
+                      int digests = 0;
+                      for (const store::DigestRow& d : h.store->database().digests())
+                          digests += d.photoNo == k;
+                      return row && row->pcol(5) == editedTitle(k) && row->digestFlg && digests == 1
+                          && drawingRows(h, k) == 2;
+                  },
+                  [](AlbumHandle& h, int k) {
+                      const auto row = h.store->database().photo(photoKey(k) + QStringLiteral(".JPG"));
+                      int digests = 0;
+                      for (const store::DigestRow& d : h.store->database().digests())
+                          digests += d.photoNo == k;
+                      return row && row->pcol(5) != editedTitle(k) && !row->digestFlg && digests == 0;
+                  }});
+    steps.append({"make a folder",
+                  [](AlbumHandle& h, int k) { return h.addFolder(folderName(k)) != nullptr; },
+                  [](AlbumHandle& h, int k) { return folderRow(h, k).has_value(); },
+                  [](AlbumHandle& h, int k) { return !folderRow(h, k).has_value(); }});
+    steps.append({"move it under the hub",
+                  [](AlbumHandle& h, int k) {
+                      FolderList* hub = h.album.FolderList().Item(kHub);
+                      FolderList* node = h.album.FolderList().Item(folderName(k));
+                      return hub && node && hub->MoveTree(node) != nullptr;
+                  },
+                  [](AlbumHandle& h, int k) {
+                      const auto r = folderRow(h, k);
+                      return r && r->parentNo == hubNumber(h);
+                  },
+                  [](AlbumHandle& h, int k) {
+                      const auto r = folderRow(h, k);
+                      return r && r->parentNo == -1;
+                  }});
+    steps.append({"rewrite the album document",
+                  [](AlbumHandle& h, int k) {
+                      h.album.PropertyList().setValue(QStringLiteral("アルバム名"), versionName(k));
+                      return h.savePro();
+                  },
+                  [](AlbumHandle&, int) { return true; }, // checked on the bytes
+                  [](AlbumHandle&, int) { return true; }});
+    return steps;
+}
+
+[[noreturn]] void childRun(const QString& path, int first, int fd)
+{
+    const QList<AlbumStep> steps = albumSteps();
+    zvtest::RecordingInteraction quiet;
+    AlbumHandle h(path, false);
+    if (!h.open())
+        _exit(2);
+    (void)!write(fd, "O\n", 2);
+    for (int k = first; k < first + 5000; ++k) {
+        for (int s = 0; s < steps.size(); ++s) {
+            if (!steps.at(s).run(h, k))
+                _exit(3);
+            const std::string line = std::to_string(s) + ' ' + std::to_string(k) + '\n';
+            (void)!write(fd, line.data(), line.size());
+        }
+    }
+    _exit(0);
+}
+
+} // namespace
+
+TEST(AlbumPersisterCrash, KilledWriterLeavesAnAlbumThatOpensWhole)
+{
+    zvtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("crash.csa"));
+    QByteArray reference;
+    {
+        zvtest::RecordingInteraction ui;
+        AlbumHandle h(path, false);
+        ASSERT_TRUE(h.create());
+        ASSERT_TRUE(h.addFolder(kHub));
+        h.album.PropertyList().setValue(QStringLiteral("アルバム名"), versionName(0));
+        ASSERT_TRUE(h.savePro());
+        reference = zvtest::readFile(path);
+    }
+    auto documentOf = [&](int v) {
+        QByteArray bytes = reference;
+        return bytes.replace(versionName(0).toUtf8(), versionName(v).toUtf8());
+    };
+
+    const QList<AlbumStep> steps = albumSteps();
+    const int documentStep = int(steps.size()) - 1;
+    std::random_device seeder;
+    const unsigned seed = seeder();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+
+    QMap<int, int> lastStep; // item -> last step reported done
+    int documentVersion = 0;
+    int reported = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int first = round * 10000 + 1;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            childRun(path, first, fds[1]);
+        }
+        close(fds[1]);
+        FILE* in = fdopen(fds[0], "r");
+        ASSERT_NE(in, nullptr);
+        char line[64];
+        ASSERT_NE(fgets(line, sizeof line, in), nullptr) << "the child could not open the album";
+        ASSERT_STREQ(line, "O\n");
+
+        usleep(std::uniform_int_distribution<int>(5'000, 300'000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
+
+        int inFlightItem = first;
+        int inFlightStep = 0;
+        while (fgets(line, sizeof line, in)) {
+            int s = -1, k = 0;
+            if (sscanf(line, "%d %d", &s, &k) != 2)
+                continue; // a line cut by the kill
+            lastStep[k] = s;
+            ++reported;
+            if (s == documentStep)
+                documentVersion = k;
+            inFlightItem = s + 1 == steps.size() ? k + 1 : k;
+            inFlightStep = s + 1 == steps.size() ? 0 : s + 1;
+        }
+        fclose(in);
+
+        // The document: the one before the write in flight, or the one after.
+        const QByteArray document = zvtest::readFile(path);
+        const bool old = document == documentOf(documentVersion);
+        const bool next = inFlightStep == documentStep && document == documentOf(inFlightItem);
+        ASSERT_TRUE(old || next) << "document of neither version " << documentVersion;
+        if (next)
+            documentVersion = inFlightItem;
+
+        zvtest::RecordingInteraction ui;
+        AlbumHandle h(path, false);
+        ASSERT_TRUE(h.open()) << ui.messages.value(0).text.toStdString();
+        EXPECT_EQ(h.store->database().connection().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        for (auto it = lastStep.cbegin(); it != lastStep.cend(); ++it) {
+            for (int s = 0; s <= it.value(); ++s)
+                ASSERT_TRUE(steps.at(s).holds(h, it.key())) << steps.at(s).name << " of item " << it.key();
+        }
+        // The step in flight: wholly done or not at all.
+        const AlbumStep& flying = steps.at(inFlightStep);
+        const bool done = flying.holds(h, inFlightItem);
+        const bool undone = flying.holdsBefore(h, inFlightItem);
+        EXPECT_TRUE(done != undone || inFlightStep == documentStep)
+            << flying.name << " of item " << inFlightItem << " is half there";
+        if (done && inFlightStep != documentStep)
+            lastStep[inFlightItem] = inFlightStep;
+        // Items the album shows are the rows: every photo row is loaded.
+        EXPECT_EQ(h.album.PhotoList().count(), int(h.store->database().photos().size()));
+        EXPECT_EQ(h.album.Name(), versionName(documentVersion));
+        h.close();
+    }
+    EXPECT_GT(reported, 0);
+}
