@@ -150,6 +150,8 @@ void StartUp::readSettings()
 // 6
 bool StartUp::installData()
 {
+    StartupLog::write(QStringLiteral(",[1]LoadYStatusIni ") +
+                      appState().programFile(QStringLiteral("Env/") + YStatus::fileName()));
     if (m_sameFolders)
         return true;
     const AppState& s = appState();
@@ -168,7 +170,6 @@ void StartUp::loadYStatus()
 {
     AppState& s = appState();
     const QString installed = s.programFile(QStringLiteral("Env/") + YStatus::fileName());
-    StartupLog::write(QStringLiteral(",[1]LoadYStatusIni ") + installed);
     const QString user = s.userFile(QStringLiteral("Env/") + YStatus::fileName());
     if (!m_sameFolders && QFileInfo::exists(user))
         s.ystatusLines = YStatus::readLines(user);

@@ -1,6 +1,6 @@
 #include "app/InputHistory.h"
 
-#include "RecordingInteraction.h"
+#include "platform/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,27 +70,27 @@ TEST(InputHistory, SavesCp932WithCrLfAndClearsOnYes)
     again.load(path);
     EXPECT_EQ(again.entries(), h.entries());
 
-    zvtest::RecordingInteraction ui;
-    ui.answers = {zv::Answer::No, zv::Answer::Yes};
+    zv::ScriptedInteraction ui;
+    ui.queueAnswers({zv::Answer::No, zv::Answer::Yes});
     EXPECT_FALSE(again.clear(path));
     EXPECT_EQ(again.size(), 2);
     EXPECT_TRUE(again.clear(path));
     EXPECT_EQ(again.size(), 0);
     EXPECT_TRUE(zvtest::readFile(path).isEmpty());
-    ASSERT_EQ(ui.questions.size(), 2);
-    EXPECT_EQ(ui.questions[0].title, QStringLiteral("オートコンプリートクリア"));
-    EXPECT_EQ(ui.questions[0].text, QStringLiteral("入力履歴をクリアします。よろしいですか？"));
+    ASSERT_EQ(ui.questions().size(), 2);
+    EXPECT_EQ(ui.questions()[0].title, QStringLiteral("オートコンプリートクリア"));
+    EXPECT_EQ(ui.questions()[0].text, QStringLiteral("入力履歴をクリアします。よろしいですか？"));
 }
 
 TEST(InputHistory, UnwritableFileReportsAndKeepsList)
 {
     zvtest::TempDir dir;
-    zvtest::RecordingInteraction ui;
+    zv::ScriptedInteraction ui;
     InputHistory h;
     h.choose(QStringLiteral("a"));
     EXPECT_FALSE(h.save(dir.file("no/such/folder/usedData.dat")));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("usedData.dat更新エラー　")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("usedData.dat更新エラー　")));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/RecentAlbums.h"
 
-#include "RecordingInteraction.h"
+#include "platform/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
