@@ -280,7 +280,7 @@ bool loadPhotos(Album& album, store::AlbumDatabase& db, ReadFailure* failure)
         photo->setStampFolder(list.StampFolder());
         const QString key = QFileInfo(row.photoFileName).completeBaseName();
         photo->setKey(key);
-        photo->setStampFileName(key + QStringLiteral(".bmp"));
+        photo->setStampFileName(key + QStringLiteral(".BMP")); // the one spelling the import writes
         PropertyList& items = photo->propertyList();
         for (int n = 0; n < pcolKeys.size(); ++n)
             if (Property* p = items.Item(pcolKeys.at(n)))
