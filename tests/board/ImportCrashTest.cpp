@@ -129,6 +129,8 @@ TEST(ImportCrash, AKilledImportLeavesEveryRowWithItsFileAndStamp)
             EXPECT_TRUE(present.contains(name)) << name.toStdString();
         album.CloseAlbum();
     }
+    // The child got far enough to make photos, so the kills fell among them.
+    EXPECT_GE(reported.size(), 4);
 }
 
 } // namespace

@@ -239,9 +239,10 @@ TEST_F(ImportTest, FailedStepsRollThePhotoBack)
     const QString stamps = stampFolder();
     const QString photosDir = photoFolder();
     const QString dbPath = albumfiles::databasePath(disk->path());
+    const QString away = dir.file(QStringLiteral("away"));
     const Case cases[] = {
-        {"copy", [&] { QDir(photosDir).removeRecursively(); }, [&] { QDir().mkpath(photosDir); }},
-        {"stamp", [&] { QDir(stamps).removeRecursively(); }, [&] { QDir().mkpath(stamps); }},
+        {"copy", [&] { ASSERT_TRUE(QDir().rename(photosDir, away)); }, [&] { ASSERT_TRUE(QDir().rename(away, photosDir)); }},
+        {"stamp", [&] { ASSERT_TRUE(QDir().rename(stamps, away)); }, [&] { ASSERT_TRUE(QDir().rename(away, stamps)); }},
         {"row", [&] { store->CloseDB(); }, [&] { ASSERT_TRUE(store->ConnectDB(dbPath)); }},
     };
     int expectedPhotos = 0;
@@ -323,9 +324,9 @@ TEST_F(ImportTest, APathOverTheLimitEndsTheRunWithTheFullCleanUp)
 {
     makeAlbum();
     ASSERT_TRUE(photos::makeJpeg(source("first.jpg"), 32, 24));
-    // 200 CP932 bytes of folder names (two bytes each) make the path too long.
-    const QString deep = QDir(sources).filePath(QString(50, QChar(0x5199)) + QLatin1Char('/')
-                                                + QString(50, QChar(0x771F)));
+    // 280 CP932 bytes of folder names (two bytes each) make the path too long.
+    const QString deep = QDir(sources).filePath(QString(70, QChar(0x5199)) + QLatin1Char('/')
+                                                + QString(70, QChar(0x771F)));
     ASSERT_TRUE(QDir().mkpath(deep));
     const QString longPath = QDir(deep).filePath(QStringLiteral("second.jpg"));
     ASSERT_TRUE(photos::makeJpeg(longPath, 32, 24));
