@@ -7,6 +7,7 @@ namespace zv::cli {
 // Verb functions; each is one line here and one line in the table below.
 int verbHelp(const QStringList& args);
 int verbStandards(const QStringList& args);
+int verbImport(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -14,6 +15,7 @@ const QList<Verb>& verbs()
         // name    usage line        summary                                   function
         {"help",   "help [verb]",    "コマンドの一覧、または一つのコマンドの使い方を表示します", &verbHelp},
         {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
+        {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
     };
     return table;
 }
