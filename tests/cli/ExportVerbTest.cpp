@@ -1,0 +1,222 @@
+// zorvane-cli export and make-sample-photos, run as the built program on a
+// new album with generated photos.
+
+#include "cli/Cli.h"
+#include "cli/Verbs.h"
+#include "imaging/Metadata.h"
+#include "platform/Paths.h"
+#include "support/PhotoFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace zv::cli {
+int verbImport(const QStringList& args);
+}
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+    std::string why() const { return (out + err).toStdString(); }
+};
+
+class ExportVerbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* sub : {"config", "data", "state", "src", "photos"})
+            QDir().mkpath(dir.file(QString::fromLatin1(sub)));
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORVANE_PROGRAM_DIR"), zvtest::installData());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.file("data"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), dir.file("state"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        album = dir.file("現場.csa");
+    }
+
+    CliRun runCli(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZORVANE_CLI_PATH), args);
+        CliRun r;
+        if (!p.waitForStarted() || !p.waitForFinished(120000)) {
+            r.err = u8("could not run zorvane-cli");
+            return r;
+        }
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // The import verb of the program; while it is not in the verb table yet,
+    // the same verb run in this process.
+    int import(const QStringList& args) const
+    {
+        if (zv::cli::findVerb(QStringLiteral("import")))
+            return runCli(QStringList{QStringLiteral("import")} + args).status;
+        for (const QString& name : env.keys())
+            qputenv(name.toLocal8Bit().constData(), env.value(name).toLocal8Bit());
+        zv::paths::setProgramDir(zvtest::installData());
+        zv::paths::setUserDataDir(dir.file("data/user"));
+        QDir().mkpath(dir.file("data/user"));
+        const int status = zv::cli::verbImport(args);
+        zv::paths::setProgramDir(QString());
+        zv::paths::setUserDataDir(QString());
+        return status;
+    }
+
+    // A new R5 album; photo 1 and 2 in "施工状況", photo 3 in "完成", each a
+    // generated JPEG of its own size.
+    void makeAlbum()
+    {
+        const CliRun made = runCli({QStringLiteral("new"), album, QStringLiteral("--standard"),
+                              u8("国土交通省 デジタル写真管理情報基準 R5年3月版")});
+        ASSERT_EQ(made.status, 0) << made.why();
+        for (int i = 0; i < 3; ++i) {
+            sources << dir.file(QStringLiteral("src/IMG_%1.JPG").arg(i + 1));
+            ASSERT_TRUE(zvtest::photos::makeJpeg(sources.last(), 160 + 40 * i, 120 + 30 * i,
+                                                 {QStringLiteral("2023:06:0%1 10:00:00").arg(i + 1), {}}));
+        }
+        ASSERT_EQ(import({album, QStringLiteral("--folder"), u8("施工状況"), sources[0], sources[1]}), 0);
+        ASSERT_EQ(import({album, QStringLiteral("--folder"), u8("完成"), sources[2]}), 0);
+        const CliRun set = runCli({QStringLiteral("set"), album, QStringLiteral("P0000003"), u8("写真タイトル=完成全景")});
+        ASSERT_EQ(set.status, 0) << set.why();
+    }
+
+    // xmllint's verdict on a file against the DTD beside it; empty when valid.
+    static QString validate(const QString& path)
+    {
+        QProcess p;
+        p.setWorkingDirectory(QFileInfo(path).absolutePath());
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
+                                            QStringLiteral("--nonet"), QFileInfo(path).fileName()});
+        if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
+            return u8("xmllint did not run");
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return QString();
+        return QString::fromUtf8(p.readAllStandardError()) + u8("failed");
+    }
+
+    static QStringList picFiles(const QString& disk)
+    {
+        return QDir(disk + u8("/PHOTO/PIC")).entryList(QDir::Files, QDir::Name);
+    }
+
+    zvtest::TempDir dir;
+    QProcessEnvironment env;
+    QString album;
+    QStringList sources;
+};
+
+TEST_F(ExportVerbTest, WritesTheDeliveryImageOfTheWholeAlbum)
+{
+    makeAlbum();
+    const QString out = dir.file("納品");
+    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--stylesheet")});
+    ASSERT_EQ(r.status, 0) << r.why();
+    EXPECT_EQ(r.out, out + u8("/disk1\n"));
+
+    const QString photo = out + u8("/disk1/PHOTO");
+    EXPECT_EQ(validate(photo + u8("/PHOTO.XML")), QString());
+    EXPECT_TRUE(QFileInfo::exists(photo + u8("/PHOTO05.XSL")));
+    ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG"), u8("P0000002.JPG"), u8("P0000003.JPG")}));
+    // Tree order: the folder made first comes first; the files are the
+    // imported photos byte for byte.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(zvtest::readFile(photo + QStringLiteral("/PIC/P000000%1.JPG").arg(i + 1)),
+                  zvtest::readFile(sources[i]))
+            << i;
+    const QByteArray xml = zvtest::readFile(photo + u8("/PHOTO.XML"));
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(out + u8("/disk2")));
+
+    // The album still opens and still holds its three photos.
+    const CliRun dump = runCli({QStringLiteral("dump"), album});
+    ASSERT_EQ(dump.status, 0) << dump.why();
+    EXPECT_EQ(dump.out.count(QRegularExpression(QStringLiteral("^P\\d{7}\\t"), QRegularExpression::MultilineOption)),
+              3);
+}
+
+TEST_F(ExportVerbTest, ExportsOneClassificationFolder)
+{
+    makeAlbum();
+    const QString out = dir.file("完成分");
+    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--folder"), u8("完成")});
+    ASSERT_EQ(r.status, 0) << r.why();
+    ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG")}));
+    EXPECT_EQ(zvtest::readFile(out + u8("/disk1/PHOTO/PIC/P0000001.JPG")), zvtest::readFile(sources[2]));
+    EXPECT_EQ(validate(out + u8("/disk1/PHOTO/PHOTO.XML")), QString());
+}
+
+TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
+{
+    makeAlbum();
+    const QString used = dir.file("used");
+    QDir().mkpath(used);
+    zvtest::writeFile(used + u8("/memo.txt"), "x");
+    const QString fresh = dir.file("fresh");
+    struct Case {
+        QStringList args;
+        int status;
+        QString said;
+    } cases[] = {
+        {{album, used}, 1, u8("空のフォルダを指定してください。")},
+        {{album, fresh, QStringLiteral("--split"), QStringLiteral("4")}, 1, u8("分割容量の設定が不正です。")},
+        {{album, fresh, QStringLiteral("--split"), QStringLiteral("abc")}, 1, u8("分割容量の設定が不正です。")},
+        {{album, fresh, QStringLiteral("--folder"), u8("無い")}, 1, u8("無い")},
+        {{album}, 2, u8("使い方")},
+        {{album, fresh, QStringLiteral("--split"), QStringLiteral("10"), QStringLiteral("--media"), QStringLiteral("1")},
+         2, u8("--media")},
+        {{album, fresh, QStringLiteral("--media"), QStringLiteral("0")}, 2, u8("--media")},
+        {{album, fresh, QStringLiteral("--media"), QStringLiteral("7")}, 2, u8("DVD-R")},
+        {{album, fresh, QStringLiteral("--bogus")}, 2, u8("--bogus")},
+        {{dir.file("無い.csa"), fresh}, 1, u8("無い.csa")},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCli(QStringList{QStringLiteral("export")} + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.why();
+        EXPECT_TRUE(r.err.contains(c.said)) << c.args.join(' ').toStdString() << "\n" << r.why();
+        EXPECT_TRUE(r.out.isEmpty()) << r.why();
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh + u8("/disk1")));
+
+    // A media split that the photos fit into still writes one disk.
+    const CliRun split = runCli({QStringLiteral("export"), album, fresh, QStringLiteral("--media"), QStringLiteral("6")});
+    ASSERT_EQ(split.status, 0) << split.why();
+    EXPECT_EQ(split.out, fresh + u8("/disk1\n"));
+    EXPECT_EQ(picFiles(fresh + u8("/disk1")).size(), 3);
+}
+
+TEST_F(ExportVerbTest, MakesSamplePhotosWithShootingDates)
+{
+    const QString folder = dir.file("photos");
+    const CliRun r = runCli({QStringLiteral("make-sample-photos"), folder, QStringLiteral("2")});
+    ASSERT_EQ(r.status, 0) << r.why();
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files, QStringList({u8("IMG_0001.JPG"), u8("IMG_0002.JPG")}));
+    EXPECT_EQ(r.out, folder + u8("/IMG_0001.JPG\n") + folder + u8("/IMG_0002.JPG\n"));
+    for (const QString& f : files) {
+        EXPECT_TRUE(zvtest::readFile(folder + u8("/") + f).startsWith("\xFF\xD8"));
+        EXPECT_TRUE(zv::imaging::readExifText(folder + u8("/") + f, QStringLiteral("Exif.Photo.DateTimeOriginal"))
+                        .startsWith(u8("2023:05:01 09:")))
+            << f.toStdString();
+    }
+    EXPECT_NE(zvtest::readFile(folder + u8("/IMG_0001.JPG")), zvtest::readFile(folder + u8("/IMG_0002.JPG")));
+    for (const char* bad : {"0", "x"})
+        EXPECT_EQ(runCli({QStringLiteral("make-sample-photos"), folder, QString::fromLatin1(bad)}).status, 2) << bad;
+}
+
+} // namespace
