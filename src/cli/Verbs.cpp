@@ -8,6 +8,8 @@ namespace zv::cli {
 int verbHelp(const QStringList& args);
 int verbStandards(const QStringList& args);
 int verbImport(const QStringList& args);
+int verbExport(const QStringList& args);
+int verbMakeSamplePhotos(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -16,6 +18,8 @@ const QList<Verb>& verbs()
         {"help",   "help [verb]",    "コマンドの一覧、または一つのコマンドの使い方を表示します", &verbHelp},
         {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
+        {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
+        {"make-sample-photos", "make-sample-photos DIR N", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚作成します", &verbMakeSamplePhotos},
     };
     return table;
 }
