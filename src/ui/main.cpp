@@ -1,7 +1,75 @@
-#include <QApplication>
+#include "app/AppState.h"
+#include "app/CommandLine.h"
+#include "app/StartUp.h"
+#include "ui/AlbumUI.h"
+#include "ui/AlbumUIStartUpHost.h"
+#include "ui/CsaAlbumSession.h"
+#include "ui/DesktopInteraction.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+
+// zorvane                 the start-up sequence, then the main window
+// zorvane <album path>    the same, opening that album
+// (the comma-separated words of the command line, "RELATION,<path>",
+// "TORIMAH", "TORIMAU", "/c <file>", are understood as well)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    // Japanese text needs a CJK face; fontconfig finds the Noto CJK family.
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+
+    zv::DesktopInteraction desktop;
+    zv::InteractionScope scope(desktop);
+
+    zv::ui::AlbumUI window;
+    desktop.setParentWindow(&window);
+    window.setSession(std::make_unique<zv::ui::CsaAlbumSession>());
+
+    zv::ui::AlbumUIStartUpHost host(window);
+    zv::ui::AlbumUIHooks hooks;
+    hooks.onUnload = [&host] { zv::StartUp::endProgram(host); };
+    window.setHooks(hooks);
+
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 1 && !args.first().contains(QLatin1Char(',')) && QFileInfo(args.first()).isFile())
+        args = QStringList{QStringLiteral("RELATION"), QFileInfo(args.first()).absoluteFilePath()};
+    const zv::CommandLine commandLine = zv::CommandLine::fromArguments(args);
+
+    zv::StartUp startUp(host);
+    startUp.setCommandLine(commandLine);
+    zv::StartUp::Outcome outcome;
+    if (commandLine.relationFile().isEmpty() && commandLine.modeCode() == QLatin1String("0")) {
+        // No start menu window yet: prepare everything up to the main window
+        // and leave it without an album (新しいｱﾙﾊﾞﾑ / ｱﾙﾊﾞﾑを開く work from there).
+        startUp.determineProgramFolder();
+        startUp.readBranding();
+        startUp.openLog();
+        startUp.determineUserDataFolder();
+        startUp.readSettings();
+        if (!startUp.installData())
+            return 0;
+        startUp.loadYStatus();
+        startUp.removeDiagnosticLog();
+        startUp.clearMasterNames();
+        startUp.readCommandLine();
+        startUp.setModeCode();
+        startUp.determineTempFolder();
+        startUp.initBlackboardSearch();
+        startUp.readZorvaneIni();
+        startUp.loadInputHistory();
+        zv::StartUp::openEnvironment(QStringLiteral("Zorvane2.env"));
+        startUp.showMainWindow();
+        window.FormRedraw(zv::ui::StartChoice{});
+        outcome = zv::StartUp::Outcome::Running;
+    } else {
+        outcome = startUp.run();
+    }
+    if (outcome == zv::StartUp::Outcome::Ended)
+        return 0;
+    window.show();
+    return app.exec();
 }
