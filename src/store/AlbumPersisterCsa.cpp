@@ -108,11 +108,11 @@ void readSetFolder(xmlNodePtr element, Album& album, bool general)
     const QList<xmlNodePtr> children = childElements(element);
     bool hasTitle = false;
     for (xmlNodePtr c : children)
-        hasTitle = hasTitle || GetAttribute(c, QStringLiteral("Key")) == QLatin1String("写真タイトル");
+        hasTitle = hasTitle || GetAttribute(c, QStringLiteral("Key")) == QStringLiteral("写真タイトル");
     for (xmlNodePtr c : children) {
         const QString key = GetAttribute(c, QStringLiteral("Key"));
         entries.append({key, GetAttribute(c, QStringLiteral("Caption")), GetAttribute(c, QStringLiteral("Value"))});
-        if (!hasTitle && key == QLatin1String("細別"))
+        if (!hasTitle && key == QStringLiteral("細別"))
             entries.append({QStringLiteral("写真タイトル"), QStringLiteral("写真タイトル"), QStringLiteral("0")});
     }
     if (children.isEmpty())
@@ -174,12 +174,12 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             const QString type = GetAttribute(e, QStringLiteral("FolderType"));
             if (parentNo < 0) {
                 if (type == QLatin1String("Master")) {
-                    if (key != QLatin1String("(マスタなし)"))
+                    if (key != QStringLiteral("(マスタなし)"))
                         masters->append(key);
                     continue;
                 }
                 // The fixed folders are already rows.
-                if (key == QLatin1String("未整理箱") || type == QLatin1String("INDEX_C")
+                if (key == QStringLiteral("未整理箱") || type == QLatin1String("INDEX_C")
                     || type == QLatin1String("INDEX_D") || type == QLatin1String("Temp"))
                     continue;
             }
@@ -667,7 +667,7 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
         const QList<xmlNodePtr> top = childElements(folderList, QStringLiteral("Folder"));
         bool hasUnsorted = false;
         for (xmlNodePtr f : top)
-            hasUnsorted = hasUnsorted || GetAttribute(f, QStringLiteral("Key")) == QLatin1String("未整理箱");
+            hasUnsorted = hasUnsorted || GetAttribute(f, QStringLiteral("Key")) == QStringLiteral("未整理箱");
         if (top.size() > 1 && hasUnsorted) {
             ReadFailure failure{0, QString()};
             if (!insertDocumentFolders(folderList, db, &masters, &failure))

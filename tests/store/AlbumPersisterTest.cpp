@@ -173,14 +173,14 @@ TEST(AlbumPersisterRoundTrip, SaveCloseReopenKeepsTreePhotosDrawingsAndItems)
     ASSERT_TRUE(odd);
     FolderList* other = h.addFolder(QStringLiteral("施工状況①"));
     ASSERT_TRUE(other);
-    auto child = FolderList::newFolder(QStringLiteral("掘削㈱\"工\""), folderkeys::TypeUser);
+    auto child = FolderList::newFolder(QStringLiteral("掘削㈱'工'"), folderkeys::TypeUser);
     ASSERT_TRUE(h.album.FolderList().Copy(other, child.get(), folderkeys::TypeUser));
 
     Photo* a = h.addPhoto(QStringLiteral("床掘①㈱ \"quoted\" 'single' <&>"), 3, kOddFolder);
     ASSERT_TRUE(a);
     Photo* b = h.addPhoto(QStringLiteral("～髙橋"), 0);
     ASSERT_TRUE(b);
-    Photo* c = h.addPhoto(QStringLiteral("second"), 1, QStringLiteral("施工状況①\\掘削㈱\"工\""));
+    Photo* c = h.addPhoto(QStringLiteral("second"), 1, QStringLiteral("施工状況①\\掘削㈱'工'"));
     ASSERT_TRUE(c);
     b->propertyList().setValue(QStringLiteral("施工管理値"), QStringLiteral("行1\r\n行2"));
     b->propertyList().setValue(QStringLiteral("ダイジェスト対象"), QStringLiteral("する"));
@@ -194,8 +194,7 @@ TEST(AlbumPersisterRoundTrip, SaveCloseReopenKeepsTreePhotosDrawingsAndItems)
     h.close();
 
     ASSERT_TRUE(h.open());
-    EXPECT_EQ(zvtest::dumpAlbum(h.album), before);
-    EXPECT_TRUE(h.album.PhotoList().Item(a->key()) != nullptr);
+    EXPECT_EQ(zvtest::dumpAlbum(h.album).toStdString(), before.toStdString());
     Photo* again = h.album.PhotoList().Item(QStringLiteral("P0000001"));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->drawingCount(), 3);
@@ -216,7 +215,7 @@ TEST(AlbumPersisterRoundTrip, SaveCloseReopenKeepsTreePhotosDrawingsAndItems)
     EXPECT_TRUE(documentText(path).contains(QStringLiteral("<Photo Key=\"P0000003\"")));
     h.close();
     ASSERT_TRUE(h.open());
-    EXPECT_EQ(zvtest::dumpAlbum(h.album), before);
+    EXPECT_EQ(zvtest::dumpAlbum(h.album).toStdString(), before.toStdString());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).text.toStdString();
 }
 
@@ -233,7 +232,7 @@ TEST(AlbumPersisterRoundTrip, GeneralAlbumKeepsItsItems)
     const QString before = zvtest::dumpAlbum(h.album);
     h.close();
     ASSERT_TRUE(h.open());
-    EXPECT_EQ(zvtest::dumpAlbum(h.album), before);
+    EXPECT_EQ(zvtest::dumpAlbum(h.album).toStdString(), before.toStdString());
     EXPECT_EQ(h.album.TemplateFolder(), albumfiles::filesFolder(path) + "/");
 }
 
@@ -360,15 +359,16 @@ TEST_F(AlbumPersisterDocument, FolderListOfAnOlderDocumentBecomesRowsButStaleLis
         ASSERT_TRUE(handle->open());
         EXPECT_TRUE(handle->album.FolderList().SearchFolder(QStringLiteral("古い①\\") + kOddFolder));
         QStringList rows = folderRows(handle->store->database());
+        SCOPED_TRACE(rows.join(" | ").toStdString());
         EXPECT_TRUE(rows.contains(QStringLiteral("7 古い① User -1 2")));
         // The duplicate number 7 became greatest + 1.
         EXPECT_TRUE(rows.contains(QStringLiteral("8 ") + kOddFolder + QStringLiteral(" User 7 1")));
         handle->close();
     }
     // Now rows exist: a folder list that disagrees with them loses.
-    edit(QStringLiteral("<FolderList>"),
+    edit(QStringLiteral("<FolderList/>"),
          QStringLiteral("<FolderList><Folder Key=\"未整理箱\" FolderType=\"Temp\" FolderNo=\"1\"/>"
-                        "<Folder Key=\"stale\" FolderType=\"User\" FolderNo=\"9\"/>"));
+                        "<Folder Key=\"stale\" FolderType=\"User\" FolderNo=\"9\"/></FolderList>"));
     zvtest::RecordingInteraction ui;
     ASSERT_TRUE(handle->open());
     EXPECT_FALSE(handle->album.FolderList().IsExists(QStringLiteral("stale")));

@@ -135,7 +135,7 @@ public:
     zv::FolderList* addFolder(const QString& name)
     {
         auto node = zv::FolderList::newFolder(name, zv::folderkeys::TypeUser);
-        return album.FolderList().Copy(nullptr, node.get(), zv::folderkeys::TypeUser);
+        return album.FolderList().Copy(&album.FolderList(), node.get(), zv::folderkeys::TypeUser);
     }
 
     zv::Album album;
@@ -159,13 +159,17 @@ inline QString dumpAlbum(const zv::Album& album)
         }
     };
     folders(album.FolderList());
+    // Photos in key order: the album's order is the rows' (PListNo, FolderNo).
+    QStringList photos;
     for (const zv::Photo& photo : album.PhotoList()) {
         QStringList fields = {photo.key(), photo.FolderKey(), photo.PhotoFileName()};
         for (const zv::Property& p : photo.propertyList())
             if (!p.Value().isEmpty())
                 fields << p.Key() + QLatin1Char('=') + p.Value();
-        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        photos << fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
+    photos.sort();
+    out += photos.join(QString());
     for (const zv::Draft& d : album.PhotoList().DraftList())
         out += QStringLiteral("draft\t%1\t%2\n").arg(d.key(), d.DraftFileName());
     for (const zv::Property& p : album.PropertyList())
