@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -81,6 +82,17 @@ bool defaultClipboardExport(const QString& photoPath, const QString& title)
     return true;
 }
 
+// Every cell has the size of the grid: laying out the list never asks a row
+// for its data, so stamps are read only when a row is painted.
+class StampCellDelegate : public QStyledItemDelegate {
+public:
+    StampCellDelegate(const QSize& cell, QObject* parent) : QStyledItemDelegate(parent), m_cell(cell) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return m_cell; }
+
+private:
+    QSize m_cell;
+};
+
 } // namespace
 
 // ================================================================ view
@@ -99,6 +111,7 @@ PhotoIconView::PhotoIconView(TempPhotoFolderCtl& pane, QWidget* parent) : QListV
     setBatchSize(200);
     setIconSize(QSize(96, 96));
     setGridSize(QSize(124, 136));
+    setItemDelegate(new StampCellDelegate(QSize(120, 132), this));
     setWordWrap(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -320,6 +333,12 @@ void TempPhotoFolderCtl::buildMenu()
 
 // ---------------------------------------------------------------- binding
 
+void TempPhotoFolderCtl::setEvents(PaneEvents* events)
+{
+    m_events = events;
+    updateCommands(true, true);
+}
+
 PhotoList* TempPhotoFolderCtl::photoList() const
 {
     return m_model->photoList();
@@ -410,11 +429,13 @@ void TempPhotoFolderCtl::selectKeys(const QStringList& keys)
             selection->select(index, QItemSelectionModel::Select);
         first = false;
     }
+    updateCommands();
 }
 
 void TempPhotoFolderCtl::clearCurrent()
 {
     m_view->selectionModel()->clear();
+    updateCommands();
 }
 
 bool TempPhotoFolderCtl::hasCurrentItem() const
@@ -491,7 +512,6 @@ void TempPhotoFolderCtl::updateCommands(bool withCurrent, bool reportAll)
 void TempPhotoFolderCtl::viewPressedOnEmptySpace()
 {
     clearCurrent();
-    updateCommands();
 }
 
 void TempPhotoFolderCtl::viewItemClicked()

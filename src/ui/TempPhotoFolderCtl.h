@@ -72,7 +72,8 @@ public:
     // ---- AlbumPane ----
     PaneId paneId() const override { return PaneId::TempPhotoFolder; }
     QWidget* widget() override { return this; }
-    void setEvents(PaneEvents* events) override { m_events = events; }
+    // The window receives the whole availability at once.
+    void setEvents(PaneEvents* events) override;
     void doCommand(const QString& command) override;
     bool isCommandEnabled(const QString& command) const override { return m_enabled.value(command, false); }
     void setPhotoListManager(PhotoListManager* manager) override { m_manager = manager; }
@@ -99,9 +100,10 @@ public:
     // Keys shown, in view order; keys of the selected items, in view order.
     QStringList shownKeys() const;
     QStringList selectedKeys() const;
-    // Selects exactly those items; the first becomes current.
+    // Selects exactly those items; the first becomes current. Availability
+    // follows, as after a click.
     void selectKeys(const QStringList& keys);
-    // Deselects everything and leaves no item current.
+    // Deselects everything and leaves no item current (availability follows).
     void clearCurrent();
     QMenu* popupMenu() const { return m_menu; }
     QAction* commandAction(const QString& command) const { return m_actions.value(command); }

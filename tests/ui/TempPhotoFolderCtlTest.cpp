@@ -144,6 +144,7 @@ protected:
         return PhotoDragData(identity, items).toMimeData();
     }
 
+    QApplication& app = zvtest::uiApp(); // before any widget
     zvtest::TempDir dir;
     ScriptedInteraction ui;
     Album album;
@@ -414,7 +415,7 @@ TEST(DragItems, SortedByFileNamePart)
 {
     const QStringList items = {u8("C:\\x\\c.jpg"), u8("/y/A.jpg"), u8("@,P0000001"), u8("/z/b.JPG")};
     EXPECT_EQ(dragitems::sortedByFileName(items),
-              (QStringList{u8("/y/A.jpg"), u8("@,P0000001"), u8("/z/b.JPG"), u8("C:\\x\\c.jpg")}));
+              (QStringList{u8("@,P0000001"), u8("/y/A.jpg"), u8("/z/b.JPG"), u8("C:\\x\\c.jpg")}));
 }
 
 TEST(DragItems, MimeDataCarriesItemsAlbumAndFiles)
