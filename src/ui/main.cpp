@@ -5,6 +5,7 @@
 #include "ui/AlbumUIStartUpHost.h"
 #include "ui/CsaAlbumSession.h"
 #include "ui/DesktopInteraction.h"
+#include "ui/FrmMenu.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     zv::ui::AlbumUIHooks hooks;
     hooks.onUnload = [&host] { zv::StartUp::endProgram(host); };
     window.setHooks(hooks);
+    // The start menu (start-up and the new/open command) and its settings windows.
+    zv::ui::installStartMenuWindows(window, host);
 
     QStringList args = app.arguments().mid(1);
     if (args.size() == 1 && !args.first().contains(QLatin1Char(',')) && QFileInfo(args.first()).isFile())
@@ -41,33 +44,7 @@ int main(int argc, char** argv)
 
     zv::StartUp startUp(host);
     startUp.setCommandLine(commandLine);
-    zv::StartUp::Outcome outcome;
-    if (commandLine.relationFile().isEmpty() && commandLine.modeCode() == QLatin1String("0")) {
-        // No start menu window yet: prepare everything up to the main window
-        // and leave it without an album (新しいｱﾙﾊﾞﾑ / ｱﾙﾊﾞﾑを開く work from there).
-        startUp.determineProgramFolder();
-        startUp.readBranding();
-        startUp.openLog();
-        startUp.determineUserDataFolder();
-        startUp.readSettings();
-        if (!startUp.installData())
-            return 0;
-        startUp.loadYStatus();
-        startUp.removeDiagnosticLog();
-        startUp.clearMasterNames();
-        startUp.readCommandLine();
-        startUp.setModeCode();
-        startUp.determineTempFolder();
-        startUp.initBlackboardSearch();
-        startUp.readZorvaneIni();
-        startUp.loadInputHistory();
-        zv::StartUp::openEnvironment(QStringLiteral("Zorvane2.env"));
-        startUp.showMainWindow();
-        window.FormRedraw(zv::ui::StartChoice{});
-        outcome = zv::StartUp::Outcome::Running;
-    } else {
-        outcome = startUp.run();
-    }
+    const zv::StartUp::Outcome outcome = startUp.run();
     if (outcome == zv::StartUp::Outcome::Ended)
         return 0;
     window.show();
