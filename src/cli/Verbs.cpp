@@ -6,6 +6,9 @@ namespace zv::cli {
 
 // Verb functions; each is one line here and one line in the table below.
 int verbHelp(const QStringList& args);
+int verbNew(const QStringList& args);
+int verbDump(const QStringList& args);
+int verbSet(const QStringList& args);
 int verbStandards(const QStringList& args);
 int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
@@ -16,6 +19,9 @@ const QList<Verb>& verbs()
     static const QList<Verb> table = {
         // name    usage line        summary                                   function
         {"help",   "help [verb]",    "コマンドの一覧、または一つのコマンドの使い方を表示します", &verbHelp},
+        {"new",    "new ALBUM.csa --standard NAME | new ALBUM.csb --general", "新しいアルバム（アルバムファイル、ファイルフォルダ、データベース）を作成します", &verbNew},
+        {"dump",   "dump ALBUM.csa", "分類フォルダと写真ごとの項目をタブ区切りで表示します", &verbDump},
+        {"set",    "set ALBUM.csa KEY ITEM=VALUE...", "写真の項目を一覧での編集と同じ手順で変更します", &verbSet},
         {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
         {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
