@@ -13,6 +13,25 @@ StampCache::StampCache(const QSize& iconSize, qsizetype maxBytes) : m_iconSize(i
     m_cache.setMaxCost(qMax<qsizetype>(1, maxBytes / 1024));
 }
 
+StampCache& StampCache::operator=(StampCache&& other)
+{
+    if (this != &other) {
+        m_cache.clear();
+        m_cache.setMaxCost(other.m_cache.maxCost());
+        m_iconSize = other.m_iconSize;
+        m_loads = other.m_loads;
+    }
+    return *this;
+}
+
+void StampCache::setIconSize(const QSize& size)
+{
+    if (size == m_iconSize)
+        return;
+    m_cache.clear();
+    m_iconSize = size;
+}
+
 QPixmap StampCache::stamp(const QString& photoKey, const QString& stampPath)
 {
     if (QPixmap* cached = m_cache.object(photoKey))

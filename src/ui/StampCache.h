@@ -14,6 +14,12 @@ class StampCache {
 public:
     // `iconSize`: the size the stamps are shown at; `maxBytes`: the cache's bound.
     explicit StampCache(const QSize& iconSize = QSize(96, 96), qsizetype maxBytes = 48 * 1024 * 1024);
+    StampCache(const StampCache&) = delete;
+    // Takes the other cache's settings; the stamps read so far are dropped.
+    StampCache& operator=(StampCache&& other);
+
+    // Stamps of another size: the stamps read so far are dropped.
+    void setIconSize(const QSize& size);
 
     // The stamp of that photo; a null pixmap (not kept) when its file cannot be read.
     QPixmap stamp(const QString& photoKey, const QString& stampPath);
