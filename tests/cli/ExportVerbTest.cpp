@@ -1,10 +1,7 @@
 // zorvane-cli export and make-sample-photos, run as the built program on a
 // new album with generated photos.
 
-#include "cli/Cli.h"
-#include "cli/Verbs.h"
 #include "imaging/Metadata.h"
-#include "platform/Paths.h"
 #include "support/PhotoFixtures.h"
 #include "support/TestSupport.h"
 
@@ -14,10 +11,6 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
-namespace zv::cli {
-int verbImport(const QStringList& args);
-}
 
 namespace {
 
@@ -61,21 +54,11 @@ protected:
         return r;
     }
 
-    // The import verb of the program; while it is not in the verb table yet,
-    // the same verb run in this process.
     int import(const QStringList& args) const
     {
-        if (zv::cli::findVerb(QStringLiteral("import")))
-            return runCli(QStringList{QStringLiteral("import")} + args).status;
-        for (const QString& name : env.keys())
-            qputenv(name.toLocal8Bit().constData(), env.value(name).toLocal8Bit());
-        zv::paths::setProgramDir(zvtest::installData());
-        zv::paths::setUserDataDir(dir.file("data/user"));
-        QDir().mkpath(dir.file("data/user"));
-        const int status = zv::cli::verbImport(args);
-        zv::paths::setProgramDir(QString());
-        zv::paths::setUserDataDir(QString());
-        return status;
+        const CliRun r = runCli(QStringList{QStringLiteral("import")} + args);
+        EXPECT_EQ(r.status, 0) << r.why();
+        return r.status;
     }
 
     // A new R5 album; photo 1 and 2 in "施工状況", photo 3 in "完成", each a
