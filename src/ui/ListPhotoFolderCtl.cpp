@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -862,7 +865,7 @@ void ListPhotoFolderCtl::runPopupCommand(const QString& command)
             showMessage(QStringLiteral("確認"), QStringLiteral("この項目は入力エディタは利用できません。"));
             return;
         }
-        m_table->edit(m_model->index(row, column));
+        openInputEditor(row, column);
     } else if (command == kProperty) {
         Photo* photo = m_grid.photoAt(activeRow());
         Command_EditPhotoProperty(photo, photo ? m_grid.column(std::max(0, activeColumn())).key : QString());
@@ -932,6 +935,8 @@ void ListPhotoFolderCtl::doCommand(const QString& command)
             if (QFileInfo::exists(files::resolve(p->PhotoFullPath()))) {
                 if (m_properties)
                     m_properties(filePropertiesText(*p));
+                else
+                    showMessage(QStringLiteral("ファイルのプロパティ"), filePropertiesText(*p));
                 break;
             }
         }
@@ -959,6 +964,27 @@ void ListPhotoFolderCtl::doCommand(const QString& command)
 }
 
 // ---------------------------------------------------------------- cells
+
+void ListPhotoFolderCtl::openInputEditor(int row, int column)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("入力エディタ"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QPlainTextEdit(&dialog);
+    QString text = m_grid.cellText(row, column);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    edit->setPlainText(text);
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(420, 240);
+    dialog.exec();
+    // The text goes into the cell as one edit when the editor closes.
+    const QString result = edit->toPlainText();
+    if (result != m_grid.cellText(row, column))
+        m_grid.commitCell(row, column, result);
+}
 
 void ListPhotoFolderCtl::copyCells()
 {
@@ -1057,6 +1083,10 @@ void ListPhotoFolderCtl::viewContextMenu(const QPoint& globalPos, int row, int c
         if (!m_table->selectionModel()->isSelected(m_model->index(row, std::max(0, column))))
             setActiveCell(row, std::max(0, column));
         m_insertionRow = row;
+    } else if (row < 0) {
+        // Outside the cells: the menu opens with nothing selected.
+        m_table->clearSelection();
+        m_thumbs->clearSelection();
     }
     updateCommands();
     const int mode = popupClipboardMode();

@@ -171,6 +171,8 @@ public:
     // Auto fill from the active cell down to `lastRow`; `increment`: Ctrl held.
     void autoFillTo(int lastRow, int lastColumn, bool increment);
     void commandAddDigest();
+    // The modal "入力エディタ" window on a cell; its text is committed when it closes.
+    void openInputEditor(int row, int column);
     // Text of the file-properties window of a photo (one line per fact).
     static QString filePropertiesText(const Photo& photo);
 

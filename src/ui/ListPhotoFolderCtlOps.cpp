@@ -172,7 +172,6 @@ void ListPhotoFolderCtl::commandPhotoPaste()
     busy.release();
     if (!result.lastSourceFolder.isEmpty())
         manager->setReadPath(result.lastSourceFolder);
-    m_grid.renumberFolder();
     photoList()->changeFolderKey(folderkeys::Unsorted);
     photoList()->changeFolderKey(node->FullPath());
     refreshView(false);
