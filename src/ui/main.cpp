@@ -5,6 +5,7 @@
 #include "ui/AlbumUIStartUpHost.h"
 #include "ui/CsaAlbumSession.h"
 #include "ui/DesktopInteraction.h"
+#include "ui/SortPhotoFolderCtl.h"
 #include "ui/FrmMenu.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     zv::ui::AlbumUI window;
     desktop.setParentWindow(&window);
     window.setSession(std::make_unique<zv::ui::CsaAlbumSession>());
+    window.setPane(std::make_unique<zv::ui::SortPhotoFolderCtl>());
 
     zv::ui::AlbumUIStartUpHost host(window);
     zv::ui::AlbumUIHooks hooks;
