@@ -448,9 +448,6 @@ void ListPhotoFolderCtl::buildWidgets()
     m_stack = new QStackedWidget(this);
     m_tablePage = new QSplitter(Qt::Vertical, m_stack);
     m_table = new PhotoGridView(*this, m_tablePage);
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new PhotoGridDelegate(m_grid, m_table));
-    m_table->verticalHeader()->setDefaultSectionSize(24);
     m_tablePage->addWidget(m_table);
     auto* strip = new QSplitter(Qt::Horizontal, m_tablePage);
     for (int i = 0; i < 3; ++i) {
@@ -461,6 +458,11 @@ void ListPhotoFolderCtl::buildWidgets()
     }
     m_tablePage->addWidget(strip);
     m_tablePage->setStretchFactor(0, 1);
+    // The model goes in once the sample strip exists: setting it reports a
+    // current cell, which updates the strip.
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new PhotoGridDelegate(m_grid, m_table));
+    m_table->verticalHeader()->setDefaultSectionSize(24);
     m_stack->addWidget(m_tablePage);
 
     m_thumbs = new PhotoThumbView(*this, m_stack);

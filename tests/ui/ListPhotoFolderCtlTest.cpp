@@ -1,8 +1,8 @@
-// The pane tests below crash in the pane set-up and are switched off until that is mended.
 #include "ui/ListPhotoFolderCtl.h"
 
 #include "app/AppState.h"
 #include "board/PhotoListManager.h"
+#include "platform/TextCodec.h"
 #include "store/PhotoClipboard.h"
 #include "store/PhotoDragData.h"
 #include "store/PhotoGridTestSupport.h"
@@ -86,7 +86,7 @@ protected:
     std::unique_ptr<ListPhotoFolderCtl> pane;
 };
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_ShowsFolderRowsThenPhotosAndFollowsDoubleClicks)
+TEST_F(ListPhotoFolderCtlTest, ShowsFolderRowsThenPhotosAndFollowsDoubleClicks)
 {
     a.addFolder(u8("床掘"), work);
     a.addPhoto(work, u8("一枚目"));
@@ -109,7 +109,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_ShowsFolderRowsThenPhotosAndFollowsDoubl
     EXPECT_EQ(pane->GetNextKey(pane->grid().photoKeyAt(1), u8("next")), pane->grid().photoKeyAt(2));
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_AutoFillWithCtrlCountsUp)
+TEST_F(ListPhotoFolderCtlTest, AutoFillWithCtrlCountsUp)
 {
     QList<Photo*> p;
     for (int i = 0; i < 3; ++i)
@@ -124,7 +124,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_AutoFillWithCtrlCountsUp)
     EXPECT_EQ(appState().inputHistory.entries().first(), u8("No.011"));
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_CheckBoxClickStoresSuruAndShinai)
+TEST_F(ListPhotoFolderCtlTest, CheckBoxClickStoresSuruAndShinai)
 {
     a.definitions().Item(u8("電子納品対象"))->setPropertyType(u8("CheckBox"));
     Photo* p = a.addPhoto(work, u8("写真"));
@@ -142,7 +142,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_CheckBoxClickStoresSuruAndShinai)
     EXPECT_TRUE(a.row(p)->nohinFlg);
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_PastingOneCopiedCellOntoFiveRowsCommitsFive)
+TEST_F(ListPhotoFolderCtlTest, PastingOneCopiedCellOntoFiveRowsCommitsFive)
 {
     QList<Photo*> p;
     for (int i = 0; i < 6; ++i)
@@ -160,14 +160,14 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_PastingOneCopiedCellOntoFiveRowsCommitsF
         EXPECT_EQ(a.stored(p[i], u8("施工管理値")), u8("設計値 1.50m")) << i;
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_ColumnWidthsGoToTheWidthsFile)
+TEST_F(ListPhotoFolderCtlTest, ColumnWidthsGoToTheWidthsFile)
 {
     a.addPhoto(work, u8("写真"));
     open(work);
     const int c = col("撮影箇所");
     pane->tableView()->setColumnWidth(c, 200);
     pane->saveWidths();
-    const QString text = QString::fromUtf8(zvtest::readFile(a.dir.file(u8("user/CSprWth.ini"))));
+    const QString text = cp932::decode(zvtest::readFile(a.dir.file(u8("user/CSprWth.ini"))));
     EXPECT_TRUE(text.contains(u8("撮影箇所\t3000\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.startsWith(u8("付\t")));
 
@@ -179,7 +179,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_ColumnWidthsGoToTheWidthsFile)
     EXPECT_EQ(second.tableView()->columnWidth(c), 200);
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_DroppingAnUnsortedPhotoStoresTheAssignedItems)
+TEST_F(ListPhotoFolderCtlTest, DroppingAnUnsortedPhotoStoresTheAssignedItems)
 {
     Photo* loose = a.addPhoto(nullptr, u8("未整理の写真"));
     Photo* first = a.addPhoto(work, u8("既存"));
@@ -203,7 +203,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_DroppingAnUnsortedPhotoStoresTheAssigned
     EXPECT_EQ(pane->dropActionFor(mime.get(), 0), Qt::IgnoreAction);
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_DropOntoAFolderRowGoesIntoThatSubfolder)
+TEST_F(ListPhotoFolderCtlTest, DropOntoAFolderRowGoesIntoThatSubfolder)
 {
     FolderList* sub = a.addFolder(u8("床掘"), work);
     Photo* loose = a.addPhoto(nullptr, u8("未整理の写真"));
@@ -216,7 +216,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_DropOntoAFolderRowGoesIntoThatSubfolder)
     EXPECT_EQ(a.stored(loose, u8("工種")), u8("床掘"));
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_MoveAmountIsCheckedAndRowsMove)
+TEST_F(ListPhotoFolderCtlTest, MoveAmountIsCheckedAndRowsMove)
 {
     QList<Photo*> p;
     for (int i = 0; i < 4; ++i)
@@ -240,7 +240,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_MoveAmountIsCheckedAndRowsMove)
     EXPECT_EQ(a.row(p[1])->pListNo, 4);
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_SortNeedsConsecutiveRows)
+TEST_F(ListPhotoFolderCtlTest, SortNeedsConsecutiveRows)
 {
     for (int i = 0; i < 5; ++i)
         a.addPhoto(work, u8("写真%1").arg(i));
@@ -253,7 +253,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_SortNeedsConsecutiveRows)
     EXPECT_EQ(ListPhotoFolderCtl::sortSelection().size(), 3);
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_CommandAvailabilityFollowsNodeSelectionAndClipboard)
+TEST_F(ListPhotoFolderCtlTest, CommandAvailabilityFollowsNodeSelectionAndClipboard)
 {
     a.addPhoto(work, u8("写真"));
     PaneBinding binding;
@@ -279,7 +279,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_CommandAvailabilityFollowsNodeSelectionA
     EXPECT_FALSE(pane->isCommandEnabled(u8("EditCopy")));
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_DeleteAsksThenRemovesRowsAndFiles)
+TEST_F(ListPhotoFolderCtlTest, DeleteAsksThenRemovesRowsAndFiles)
 {
     Photo* p1 = photoWithFile(work, u8("消す写真"));
     Photo* p2 = photoWithFile(work, u8("残す写真"));
@@ -300,7 +300,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_DeleteAsksThenRemovesRowsAndFiles)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_ExportToAFolderSkipsExistingTitles)
+TEST_F(ListPhotoFolderCtlTest, ExportToAFolderSkipsExistingTitles)
 {
     photoWithFile(work, u8("床掘状況"));
     photoWithFile(work, u8("埋戻し状況"));
@@ -322,7 +322,7 @@ TEST_F(ListPhotoFolderCtlTest, DISABLED_ExportToAFolderSkipsExistingTitles)
     EXPECT_TRUE(QFile::exists(out + u8("/床掘状況.jpg")));
 }
 
-TEST_F(ListPhotoFolderCtlTest, DISABLED_ThumbnailTitleEditStoresTheTitle)
+TEST_F(ListPhotoFolderCtlTest, ThumbnailTitleEditStoresTheTitle)
 {
     Photo* p = a.addPhoto(work, u8("旧タイトル"));
     open(work);
