@@ -1,6 +1,7 @@
 #include "ui/AlbumUI.h"
 
 #include "app/AlbumFileCheck.h"
+#include "board/PhotoListManager.h"
 #include "app/AppState.h"
 #include "app/Environment.h"
 #include "app/UserSettings.h"
@@ -8,6 +9,7 @@
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "platform/Interaction.h"
+#include "store/PhotoClipboard.h"
 #include "ui/AlbumOpenCheck.h"
 #include "ui/PlaceholderPane.h"
 #include "ui/WindowCaption.h"
@@ -177,6 +179,8 @@ AlbumUI::~AlbumUI()
     for (auto& p : m_panes)
         if (p)
             p->setEvents(nullptr);
+    // The session (and its album) goes before the panes.
+    unbindPanes();
 }
 
 // ---------------------------------------------------------------- parts
@@ -761,19 +765,30 @@ void AlbumUI::albumShown()
                                : QDir(s.userDataDir).filePath(s.environment.value(EnvironmentList::masterFolder()))
                                      + QLatin1Char('/');
     binding.masterName = s.environment.value(EnvironmentList::defaultMasterName());
+    if (m_manager)
+        m_manager->setAlbum(album);
     for (auto& p : m_panes) {
         p->bind(binding);
         p->setPaneEnabled(true);
     }
 }
 
-void AlbumUI::albumClosed()
+void AlbumUI::unbindPanes()
 {
-    setAlbumCommands(false);
+    if (m_manager)
+        m_manager->setAlbum(nullptr);
     for (auto& p : m_panes) {
+        if (!p)
+            continue;
         p->bind(PaneBinding{});
         p->setPaneEnabled(false);
     }
+}
+
+void AlbumUI::albumClosed()
+{
+    setAlbumCommands(false);
+    unbindPanes();
     updateCaption();
 }
 
@@ -794,6 +809,9 @@ bool AlbumUI::closeAlbum(bool silent)
         if (!recent.filePath().isEmpty())
             recent.putAtHead(path);
     }
+    // The panes let go of the album's photos and folders before the session
+    // destroys them.
+    unbindPanes();
     m_session->close();
     albumClosed();
     return true;
@@ -831,6 +849,8 @@ bool AlbumUI::openAlbum(const QString& albumPath)
     if (!opened)
         return false;
     appState().currentAlbumPath = albumPath;
+    // Photo keys on the clipboard belong to the album they were copied from.
+    PhotoClipboard::instance().clear();
     albumShown();
     if (Album* album = m_session->album())
         opencheck::checkPhotoFiles(album->PhotoList(), isTorimaMode(), opencheck::defaultStampMaker());
@@ -849,6 +869,7 @@ bool AlbumUI::newAlbum(const NewAlbumRequest& request)
     if (!made)
         return false;
     appState().currentAlbumPath = request.albumPath;
+    PhotoClipboard::instance().clear();
     albumShown();
     return true;
 }

@@ -141,6 +141,7 @@ private:
     void setAlbumCommands(bool open);
     void albumShown();
     void albumClosed();
+    void unbindPanes(); // before the album goes away
     void layoutPanes();
     void applySettingsToView();
     bool storeSetting(int index, const QString& value);

@@ -1,12 +1,15 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
+#include "board/PhotoListManager.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
 #include "ui/CsaAlbumSession.h"
 #include "ui/DesktopInteraction.h"
-#include "ui/SortPhotoFolderCtl.h"
 #include "ui/FrmMenu.h"
+#include "ui/ListPhotoFolderCtl.h"
+#include "ui/SortPhotoFolderCtl.h"
+#include "ui/TempPhotoFolderCtl.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,14 +30,23 @@ int main(int argc, char** argv)
     zv::DesktopInteraction desktop;
     zv::InteractionScope scope(desktop);
 
+    // The import component serves every pane; its settings come from
+    // "Zorvane.ini" once the start-up has read it. It outlives the window.
+    zv::PhotoListManager manager;
     zv::ui::AlbumUI window;
     desktop.setParentWindow(&window);
     window.setSession(std::make_unique<zv::ui::CsaAlbumSession>());
+    window.setPhotoListManager(&manager);
+    window.setPane(std::make_unique<zv::ui::TempPhotoFolderCtl>());
     window.setPane(std::make_unique<zv::ui::SortPhotoFolderCtl>());
+    window.setPane(std::make_unique<zv::ui::ListPhotoFolderCtl>());
 
     zv::ui::AlbumUIStartUpHost host(window);
     zv::ui::AlbumUIHooks hooks;
-    hooks.onUnload = [&host] { zv::StartUp::endProgram(host); };
+    hooks.onUnload = [&host, &manager] {
+        manager.saveSettings(zv::appState().zorvaneIni);
+        zv::StartUp::endProgram(host);
+    };
     window.setHooks(hooks);
     // The start menu (start-up and the new/open command) and its settings windows.
     zv::ui::installStartMenuWindows(window, host);
@@ -49,6 +61,7 @@ int main(int argc, char** argv)
     const zv::StartUp::Outcome outcome = startUp.run();
     if (outcome == zv::StartUp::Outcome::Ended)
         return 0;
+    manager.loadSettings(zv::appState().zorvaneIni);
     window.show();
     return app.exec();
 }

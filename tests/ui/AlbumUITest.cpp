@@ -1,8 +1,10 @@
 #include "UiTestSupport.h"
 
 #include "app/AppState.h"
+#include "board/PhotoListManager.h"
 #include "model/Album.h"
 #include "platform/ScriptedInteraction.h"
+#include "store/PhotoClipboard.h"
 #include "support/TestSupport.h"
 #include "ui/AlbumUI.h"
 #include "ui/PlaceholderPane.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+
+#include <functional>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -44,9 +48,13 @@ public:
     bool close() override
     {
         ++closes;
+        if (onClose)
+            onClose();
         m_open = false;
         return true;
     }
+
+    std::function<void()> onClose; // runs while the album still exists
 
     int creates = 0;
     int saves = 0;
@@ -314,6 +322,29 @@ TEST_F(AlbumUITest, AlbumCommandsFollowTheAlbum)
         EXPECT_FALSE(window->pane(p)->paneEnabled());
         EXPECT_EQ(placeholder(p)->binding().album, nullptr);
     }
+}
+
+TEST_F(AlbumUITest, OpeningAndClosingRebindsThePanesAndTheImporter)
+{
+    zv::PhotoListManager manager;
+    window->setPhotoListManager(&manager);
+    zv::PhotoClipboard::instance().setKeys({QStringLiteral("P0000001")});
+    openFakeAlbum();
+    // Keys on the clipboard named photos of the album open before.
+    EXPECT_TRUE(zv::PhotoClipboard::instance().keys().isEmpty());
+    EXPECT_EQ(manager.album(), session->album());
+
+    // When the session lets go of the album, nothing holds it any more.
+    bool boundAtClose = true;
+    session->onClose = [&] {
+        boundAtClose = manager.album() != nullptr;
+        for (PaneId p : kPanes)
+            boundAtClose = boundAtClose || placeholder(p)->binding().album != nullptr;
+    };
+    interaction.queueAnswer(zv::Answer::Yes);
+    ASSERT_TRUE(window->closeAlbum());
+    EXPECT_FALSE(boundAtClose);
+    window->setPhotoListManager(nullptr);
 }
 
 TEST_F(AlbumUITest, CloseQuestionNoKeepsTheAlbumAndShowsNoStartMenu)
