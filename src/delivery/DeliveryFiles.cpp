@@ -70,7 +70,7 @@ bool CopyXMLPhotoFile(const QString& source, const QString& target)
         showCopyFailure(QStringLiteral("写真ファイルが見つかりません。"), kFileNotFound, routine, source, target);
         return false;
     }
-    const files::WriteResult r = isJpegSource(source) ? imaging::copyFileExact(source, target)
+    const files::WriteResult r = isJpegSource(source) ? imaging::copyFileExact(source, target, imaging::CopyDurability::DeferredToSync)
                                                       : imaging::convertToJpeg(source, target);
     if (!r.ok) {
         showCopyFailure(r.error, kFileAccess, routine, source, target);

@@ -35,6 +35,8 @@ QString SetDraftMime(const QString& fileName);
 // are copied byte for byte; any other format is converted to a 24-bit JPEG.
 // A failure shows error text + " " + number + " (CopyXMLPhotoFile)" + CR LF +
 // "FromFile:" + source + " ToFile:" + target and returns false.
+// Byte copies are not flushed one by one: whoever writes the image flushes it
+// as a whole at the end (files::syncTree).
 bool CopyXMLPhotoFile(const QString& source, const QString& target);
 
 struct DraftCopyOutcome {

@@ -832,7 +832,16 @@ bool PhotoXmlWriter::write()
         if (!w.copyFiles())
             return false;
         w.text = tree ? w.buildTree(doc) : w.buildLines();
-        return w.writeDisks(tree ? &doc : nullptr);
+        if (!w.writeDisks(tree ? &doc : nullptr))
+            return false;
+        // The photo and drawing copies were left to the write-back; the image
+        // is complete only once it is on disk.
+        const files::WriteResult synced = files::syncTree(w.image.baseFolder());
+        if (!synced.ok) {
+            w.fail(synced.error);
+            return false;
+        }
+        return true;
     } catch (const std::exception& e) {
         w.fail(QString::fromLocal8Bit(e.what()));
         return false;

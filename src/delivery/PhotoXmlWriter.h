@@ -36,7 +36,8 @@ struct SoftwareTag {
 // first (serial numbers, delivery names, planned drawing names), the files are
 // then copied disk by disk with room kept on every disk for the files written
 // onto all of them, and PHOTO.XML is written last, so a run whose files cannot
-// all be delivered leaves no PHOTO.XML behind.
+// all be delivered leaves no PHOTO.XML behind. The copies are not flushed one
+// by one; the image is flushed to disk as a whole once PHOTO.XML is written.
 class PhotoXmlWriter {
 public:
     PhotoXmlWriter(Album& album, DeliveryImage& image, const DeliveryOptions& options,

@@ -107,7 +107,7 @@ files::WriteResult copyDeliveryPhoto(const QString& source, const QString& targe
 {
     const QString ext = upperExtension(source);
     if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG"))
-        return copyFileExact(source, target);
+        return copyFileExact(source, target, CopyDurability::DeferredToSync);
     return convertToJpeg(source, target);
 }
 
@@ -160,7 +160,7 @@ DraftCopyResult copyDeliveryDraft(const QString& source, const QString& target)
     case DraftCopyAction::Copy:
     case DraftCopyAction::CopyG4Tiff:
     case DraftCopyAction::CopyAsIs:
-        w = copyFileExact(source, plan.targetPath);
+        w = copyFileExact(source, plan.targetPath, CopyDurability::DeferredToSync);
         break;
     case DraftCopyAction::ConvertToJpeg:
         w = convertToJpeg(source, plan.targetPath);

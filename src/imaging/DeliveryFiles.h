@@ -20,6 +20,9 @@ files::WriteResult convertToJpeg(const QString& source, const QString& target);
 
 // A photo file of the delivery image: JPEG sources (extension JPG or JPEG,
 // any case) are copied byte for byte; any other format is converted to JPEG.
+// Byte copies of the delivery image (here and in copyDeliveryDraft) are not
+// flushed one by one; the writer of the image flushes it as a whole at the
+// end (files::syncTree).
 files::WriteResult copyDeliveryPhoto(const QString& source, const QString& target);
 
 // How a reference drawing enters the delivery image.

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zv::files {
 
 WriteResult writeAtomic(const QString& path, const QByteArray& data)
@@ -25,6 +30,21 @@ WriteResult writeAtomic(const QString& path, const QByteArray& data)
         r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
         return r;
     }
+    r.ok = true;
+    return r;
+}
+
+WriteResult syncTree(const QString& folder)
+{
+    WriteResult r;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0 || ::fsync(fd) != 0) {
+        r.error = QStringLiteral("フォルダの内容をディスクに書き込めません：%1（%2）").arg(folder, qt_error_string(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return r;
+    }
+    ::close(fd);
     r.ok = true;
     return r;
 }

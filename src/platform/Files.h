@@ -14,6 +14,11 @@ struct WriteResult {
 // and renames it over `path`. The old file stays untouched until the rename.
 WriteResult writeAtomic(const QString& path, const QByteArray& data);
 
+// Flushes to disk everything written so far below `folder` (files and folder
+// entries): one flush of the file system that holds it, for a run that wrote
+// many files without flushing each one.
+WriteResult syncTree(const QString& folder);
+
 // Reads a whole file; `ok` is false when it cannot be read.
 QByteArray readAll(const QString& path, bool* ok = nullptr);
 
