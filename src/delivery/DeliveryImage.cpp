@@ -61,26 +61,47 @@ QString DeliveryImage::genreFolder(int disk, const QString& genre) const
     return diskFolder(disk) + QLatin1Char('/') + genre;
 }
 
+void DeliveryImage::setLogPath(const QString& path)
+{
+    m_logPath = path;
+    m_logSet = true;
+    m_logFile.reset();
+}
+
 bool DeliveryImage::makeFolder(const QString& path, QString* error)
 {
-    if (QDir().mkpath(path))
+    if (QDir().mkpath(path)) {
+        m_folders.insert(path);
         return true;
+    }
     if (error)
         *error = QStringLiteral("フォルダを作成できません：%1").arg(QDir::toNativeSeparators(path));
     return false;
 }
 
+bool DeliveryImage::isFolder(const QString& path)
+{
+    if (m_folders.contains(path))
+        return true;
+    if (!QFileInfo(path).isDir())
+        return false;
+    m_folders.insert(path);
+    return true;
+}
+
 void DeliveryImage::log(const QString& text)
 {
-    const QString path = m_logSet ? m_logPath : paths::userDataDir() + QStringLiteral("/STDOLOG.LOG");
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!m_logFile) {
+        const QString path = m_logSet ? m_logPath : paths::userDataDir() + QStringLiteral("/STDOLOG.LOG");
+        m_logFile = std::make_shared<QFile>(path);
+        if (!path.isEmpty())
+            m_logFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    }
+    if (!m_logFile->isOpen())
         return;
     const QString line = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(':')
         + text + QStringLiteral("\r\n");
-    file.write(cp932::encodeLossy(line));
+    m_logFile->write(cp932::encodeLossy(line));
 }
 
 QString DeliveryImage::AllocateDiskFolder(const QString& genre, const QString& subPath, double size,
@@ -90,7 +111,7 @@ QString DeliveryImage::AllocateDiskFolder(const QString& genre, const QString& s
     QString disk;
     for (;;) {
         disk = diskFolder(m_current);
-        if (!QFileInfo(disk).isDir()) {
+        if (!isFolder(disk)) {
             if (!makeFolder(disk, error))
                 return QString();
             while (m_used.size() < m_current)
@@ -114,7 +135,7 @@ QString DeliveryImage::AllocateDiskFolder(const QString& genre, const QString& s
     m_used[m_current - 1] += size + reservation;
 
     QString folder = genreFolder(m_current, genre);
-    if (!genre.isEmpty() && !QFileInfo(folder).isDir()) {
+    if (!genre.isEmpty() && !isFolder(folder)) {
         if (!makeFolder(folder, error))
             return QString();
         m_used[m_current - 1] += kFolderReserve;
@@ -123,7 +144,7 @@ QString DeliveryImage::AllocateDiskFolder(const QString& genre, const QString& s
                                    .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& level : levels) {
         folder += QLatin1Char('/') + level;
-        if (!QFileInfo(folder).isDir()) {
+        if (!isFolder(folder)) {
             if (!makeFolder(folder, error))
                 return QString();
             m_used[m_current - 1] += kFolderReserve;

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <memory>
+
+class QFile;
 
 namespace zv {
 
@@ -44,10 +49,11 @@ public:
 
     // Where the diagnostic lines go; the user data folder's "STDOLOG.LOG"
     // unless set (an empty path writes no log).
-    void setLogPath(const QString& path) { m_logPath = path; m_logSet = true; }
+    void setLogPath(const QString& path);
 
 private:
     bool makeFolder(const QString& path, QString* error);
+    bool isFolder(const QString& path);
     void log(const QString& text);
 
     QString m_base;
@@ -57,6 +63,10 @@ private:
     double m_perDisk = 0;
     QString m_logPath;
     bool m_logSet = false;
+    // The log stays open for the run instead of being opened for every line.
+    std::shared_ptr<QFile> m_logFile;
+    // Folders this run made or found, so that each file does not look them up again.
+    QSet<QString> m_folders;
 };
 
 } // namespace zv
