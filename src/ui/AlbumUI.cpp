@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <climits>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -585,6 +586,18 @@ void AlbumUI::layoutPanes()
     m_splitters[1]->setGeometry(m_layout.splitter2Left(), top, m_layout.splitterWidth(), height);
     if (AlbumPane* p = pane(PaneId::ListPhotoFolder))
         p->widget()->setGeometry(list.left, top, list.width, height);
+}
+
+void AlbumUI::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Before the first show the area had a provisional size; the splitters
+    // are placed again by the real width.
+    m_layout.setSplitters(m_layout.splitter1Left(), INT_MAX);
+    layoutPanes();
 }
 
 void AlbumUI::dragSplitter(int splitter, int dx)

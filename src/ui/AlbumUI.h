@@ -130,6 +130,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -173,6 +174,7 @@ private:
     QHash<QString, bool> m_flags;
     Edition m_edition = Edition::Unknown;
     bool m_torima = false;
+    bool m_shownOnce = false;
 
     PaneId m_focused = PaneId::TempPhotoFolder;
     PaneLayout m_layout;
