@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a sample construction album (国土交通省 デジタル写真管理情報基準 R5年3月版)
-# from generated photos and writes its delivery image. No display is needed.
+# from generated photos and a generated reference drawing and writes its
+# delivery image. No display is needed.
 #   scripts/demo.sh PATH-OF-zorvane-cli [FOLDER]
 # FOLDER (default ./demo-YYYYmmdd-HHMMSS) must not exist yet or be empty.
 set -euo pipefail
@@ -30,8 +31,8 @@ image="$target/納品イメージ"
 echo "アルバムを作成しています: $album"
 "$cli" --quiet new "$album" --standard "国土交通省 デジタル写真管理情報基準 R5年3月版" >/dev/null
 
-echo "写真を作成しています: $photos"
-"$cli" make-sample-photos "$photos" 8 >/dev/null
+echo "写真と参考図を作成しています: $photos"
+"$cli" make-sample-photos "$photos" 8 --drawings 1 >/dev/null
 
 # Photos into classification folders; the import prints "KEY<TAB>source" per photo.
 keys=()
@@ -73,7 +74,8 @@ for i in "${!keys[@]}"; do
   [ "$i" -eq 0 ] && args+=("代表写真=1")
   "$cli" set "$album" "${keys[$i]}" "${args[@]}"
 done
-echo "参考図: コマンドラインに参考図を添付する手段がないため、このデモでは付けません"
+echo "参考図を添付しています: ${keys[2]} 掘削状況"
+"$cli" attach-drawing "$album" "${keys[2]}" "$photos/DRAWING_0001.TIF" --title "掘削平面図" >/dev/null
 
 echo "納品イメージを作成しています: $image"
 disks="$("$cli" --quiet export "$album" "$image" --stylesheet)"

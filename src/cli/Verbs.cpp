@@ -13,6 +13,7 @@ int verbStandards(const QStringList& args);
 int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
+int verbAttachDrawing(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -24,8 +25,9 @@ const QList<Verb>& verbs()
         {"set",    "set ALBUM.csa KEY ITEM=VALUE...", "写真の項目を一覧での編集と同じ手順で変更します", &verbSet},
         {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
+        {"attach-drawing", "attach-drawing ALBUM.csa KEY FILE [--title TEXT]", "参考図ファイル（JPEG、TIFF）を写真KEYの参考図としてアルバムに登録します（タイトルの既定はファイル名）", &verbAttachDrawing},
         {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
-        {"make-sample-photos", "make-sample-photos DIR N", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚作成します", &verbMakeSamplePhotos},
+        {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };
     return table;
 }

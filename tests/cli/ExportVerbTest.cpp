@@ -1,7 +1,9 @@
 // zorvane-cli export and make-sample-photos, run as the built program on a
 // new album with generated photos.
 
+#include "imaging/ImageInfo.h"
 #include "imaging/Metadata.h"
+#include "platform/TextCodec.h"
 #include "support/PhotoFixtures.h"
 #include "support/TestSupport.h"
 
@@ -200,6 +202,104 @@ TEST_F(ExportVerbTest, MakesSamplePhotosWithShootingDates)
     EXPECT_NE(zvtest::readFile(folder + u8("/IMG_0001.JPG")), zvtest::readFile(folder + u8("/IMG_0002.JPG")));
     for (const char* bad : {"0", "x"})
         EXPECT_EQ(runCli({QStringLiteral("make-sample-photos"), folder, QString::fromLatin1(bad)}).status, 2) << bad;
+}
+
+TEST_F(ExportVerbTest, AttachedDrawingsAreStoredAndDelivered)
+{
+    makeAlbum();
+    const QString samples = dir.file("samples");
+    const CliRun made = runCli({QStringLiteral("make-sample-photos"), samples, QStringLiteral("1"),
+                                QStringLiteral("--drawings"), QStringLiteral("2")});
+    ASSERT_EQ(made.status, 0) << made.why();
+    const QString tif1 = samples + u8("/DRAWING_0001.TIF");
+    const QString tif2 = samples + u8("/DRAWING_0002.TIF");
+    for (const QString& tif : {tif1, tif2}) {
+        const zv::imaging::ImageInfo info = zv::imaging::readImageInfo(tif);
+        ASSERT_TRUE(info.ok) << tif.toStdString();
+        EXPECT_EQ(info.bitsPerPixel, 1);
+        EXPECT_EQ(info.tiffCompression, zv::imaging::kTiffCompressionG4);
+    }
+    const QString jpeg = dir.file("src/平面図.jpg");
+    ASSERT_TRUE(zvtest::photos::makeJpeg(jpeg, 200, 140));
+
+    // Two drawings on the first photo (serials 001 and 002), one on the second.
+    struct Attach {
+        QStringList args;
+        QString printed;
+    } attaches[] = {
+        {{album, QStringLiteral("P0000001"), tif1, QStringLiteral("--title"), u8("掘削平面図")}, u8("D0000001\tD0000001.TIF\n")},
+        {{album, QStringLiteral("P0000001"), tif2}, u8("D0000002\tD0000002.TIF\n")},
+        {{album, QStringLiteral("P0000002"), jpeg}, u8("D0000003\tD0000003.JPG\n")},
+    };
+    for (const Attach& a : attaches) {
+        const CliRun r = runCli(QStringList{QStringLiteral("attach-drawing")} + a.args);
+        ASSERT_EQ(r.status, 0) << r.why();
+        EXPECT_EQ(r.out, a.printed);
+    }
+    const QString draftFolder = dir.file("現場.Files/Draft");
+    EXPECT_EQ(zvtest::readFile(draftFolder + u8("/D0000001.TIF")), zvtest::readFile(tif1));
+    EXPECT_EQ(zvtest::readFile(draftFolder + u8("/D0000003.JPG")), zvtest::readFile(jpeg));
+
+    // The items come back from the album database when it is opened again.
+    const CliRun dump = runCli({QStringLiteral("dump"), album});
+    ASSERT_EQ(dump.status, 0) << dump.why();
+    const QStringList lines = dump.out.split(QLatin1Char('\n'));
+    QString p1, p2;
+    for (const QString& line : lines) {
+        if (line.startsWith(u8("P0000001\t")))
+            p1 = line;
+        else if (line.startsWith(u8("P0000002\t")))
+            p2 = line;
+    }
+    for (const char* item : {"記録形式001=TIF", "参考図ファイル名001=D0000001.TIF", "参考図ファイル日本語名001=DRAWING_0001.TIF",
+                             "参考図タイトル001=掘削平面図", "記録形式002=TIF", "参考図ファイル名002=D0000002.TIF",
+                             "参考図タイトル002=DRAWING_0002"})
+        EXPECT_TRUE(p1.split(QLatin1Char('\t')).contains(u8(item))) << item << "\n" << p1.toStdString();
+    for (const char* item : {"記録形式001=JPG", "参考図ファイル名001=D0000003.JPG", "参考図ファイル日本語名001=平面図.jpg",
+                             "参考図タイトル001=平面図"})
+        EXPECT_TRUE(p2.split(QLatin1Char('\t')).contains(u8(item))) << item << "\n" << p2.toStdString();
+
+    // Refusals change nothing.
+    const QString png = dir.file("src/図.png");
+    ASSERT_TRUE(zvtest::photos::makePng(png, 40, 30, false));
+    struct Refusal {
+        QStringList args;
+        int status;
+        QString said;
+    } refusals[] = {
+        {{album, QStringLiteral("P0000009"), tif1}, 1, u8("P0000009")},
+        {{album, QStringLiteral("P0000001"), dir.file("無い.TIF")}, 1, u8("該当ファイルが存在しません。")},
+        {{album, QStringLiteral("P0000001"), png}, 1, u8("図.png はファイル形式が対応していないため取り込めません")},
+        {{album, QStringLiteral("P0000001")}, 2, u8("使い方")},
+        {{album, QStringLiteral("P0000001"), tif1, QStringLiteral("--title")}, 2, u8("--title")},
+        {{album, QStringLiteral("P0000001"), tif1, QStringLiteral("--bogus")}, 2, u8("--bogus")},
+    };
+    for (const Refusal& c : refusals) {
+        const CliRun r = runCli(QStringList{QStringLiteral("attach-drawing")} + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.why();
+        EXPECT_TRUE(r.err.contains(c.said)) << c.args.join(' ').toStdString() << "\n" << r.why();
+    }
+    EXPECT_EQ(QDir(draftFolder).entryList(QDir::Files, QDir::Name),
+              QStringList({u8("D0000001.TIF"), u8("D0000002.TIF"), u8("D0000003.JPG")}));
+    EXPECT_EQ(runCli({QStringLiteral("dump"), album}).out, dump.out);
+
+    // The delivery image holds the drawings in tree order under DRA and
+    // describes them in PHOTO.XML, which stays valid.
+    const QString out = dir.file("納品");
+    const CliRun exported = runCli({QStringLiteral("export"), album, out});
+    ASSERT_EQ(exported.status, 0) << exported.why();
+    const QString photo = out + u8("/disk1/PHOTO");
+    EXPECT_EQ(QDir(photo + u8("/DRA")).entryList(QDir::Files, QDir::Name),
+              QStringList({u8("D0000001.TIF"), u8("D0000002.TIF"), u8("D0000003.JPG")}));
+    EXPECT_EQ(zvtest::readFile(photo + u8("/DRA/D0000002.TIF")), zvtest::readFile(tif2));
+    EXPECT_EQ(zvtest::readFile(photo + u8("/DRA/D0000003.JPG")), zvtest::readFile(jpeg));
+    EXPECT_EQ(validate(photo + u8("/PHOTO.XML")), QString());
+    const QString xml = zv::cp932::decode(zvtest::readFile(photo + u8("/PHOTO.XML")));
+    EXPECT_TRUE(xml.contains(u8("<参考図フォルダ名>PHOTO/DRA</参考図フォルダ名>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(u8("<付加情報>\r\n\t\t\t<参考図ファイル名>D0000001.TIF</参考図ファイル名>\r\n"
+                                "\t\t\t<参考図ファイル日本語名>DRAWING_0001.TIF</参考図ファイル日本語名>\r\n"
+                                "\t\t\t<参考図タイトル>掘削平面図</参考図タイトル>\r\n\t\t</付加情報>")))
+        << xml.toStdString();
 }
 
 } // namespace
