@@ -136,8 +136,12 @@ files::WriteResult copyFileExact(const QString& source, const QString& target, C
 
     if (const int err = copyBytes(in.fd, out.fd, st.st_size))
         return abandon(err);
-    if (durability == CopyDurability::FlushEachFile && ::fsync(out.fd) != 0)
-        return abandon(errno);
+    if (durability == CopyDurability::FlushEachFile) {
+        if (::fsync(out.fd) != 0)
+            return abandon(errno);
+    } else {
+        files::startWriteBack(out.fd);
+    }
     const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
     ::futimens(out.fd, times); // the time is a courtesy; the copy stands without it
     if (::close(out.release()) != 0) {

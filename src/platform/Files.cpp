@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -34,17 +35,60 @@ WriteResult writeAtomic(const QString& path, const QByteArray& data)
     return r;
 }
 
+void startWriteBack(int fd)
+{
+    // Only a hint: a failure shows in the later flush.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+namespace {
+
+// Opens the path read-only and runs `flush` on it; 0 or an errno value.
+template <class Flush>
+int withOpened(const QString& path, int extraFlags, Flush flush)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | extraFlags);
+    if (fd < 0)
+        return errno;
+    const int error = flush(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
 WriteResult syncTree(const QString& folder)
 {
     WriteResult r;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0 || ::fsync(fd) != 0) {
-        r.error = QStringLiteral("フォルダの内容をディスクに書き込めません：%1（%2）").arg(folder, qt_error_string(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return r;
+    QStringList fileList;
+    QStringList folders{folder};
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue;
+        if (info.isDir())
+            folders << info.filePath();
+        else if (info.isFile())
+            fileList << info.filePath();
     }
-    ::close(fd);
+    auto failed = [&](const QString& path, int error) {
+        r.error = QStringLiteral("ファイルをディスクに書き込めません：%1（%2）").arg(path, qt_error_string(error));
+        return r;
+    };
+    for (const QString& path : fileList)
+        withOpened(path, 0, [](int fd) { startWriteBack(fd); return 0; });
+    for (const QString& path : fileList) {
+        if (const int error = withOpened(path, 0, [](int fd) { return ::fdatasync(fd); }))
+            return failed(path, error);
+    }
+    // Deepest first, so that each folder is flushed after the entries below it.
+    for (auto f = folders.crbegin(); f != folders.crend(); ++f) {
+        if (const int error = withOpened(*f, O_DIRECTORY, [](int fd) { return ::fsync(fd); }))
+            return failed(*f, error);
+    }
     r.ok = true;
     return r;
 }

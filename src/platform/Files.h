@@ -14,10 +14,15 @@ struct WriteResult {
 // and renames it over `path`. The old file stays untouched until the rename.
 WriteResult writeAtomic(const QString& path, const QByteArray& data);
 
-// Flushes to disk everything written so far below `folder` (files and folder
-// entries): one flush of the file system that holds it, for a run that wrote
-// many files without flushing each one.
+// Flushes to disk the files below `folder` and the folder entries that name
+// them, for a run that wrote many files without flushing each one: the
+// write-out of every file is started first, then each is waited for, then
+// the folders, deepest first.
 WriteResult syncTree(const QString& folder);
+
+// Starts writing a file's data to disk without waiting for it, so that the
+// disk works while the next files are written (a later syncTree waits).
+void startWriteBack(int fd);
 
 // Reads a whole file; `ok` is false when it cannot be read.
 QByteArray readAll(const QString& path, bool* ok = nullptr);
