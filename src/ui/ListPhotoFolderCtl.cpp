@@ -12,6 +12,7 @@
 #include "ui/PhotoGridDelegate.h"
 #include "ui/PhotoGridThumbModel.h"
 #include "ui/PhotoGridWidths.h"
+#include "ui/PaneHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,31 +239,17 @@ void PhotoGridView::contextMenuEvent(QContextMenuEvent* event)
 
 void PhotoGridView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (PhotoDragData::hasFileList(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_pane.viewDragEnter(event);
 }
 
 void PhotoGridView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), index.isValid() ? index.row() : -1);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    m_pane.viewDragMove(*this, event);
 }
 
 void PhotoGridView::dropEvent(QDropEvent* event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (m_pane.dropData(event->mimeData(), index.isValid() ? index.row() : -1))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_pane.viewDrop(*this, event);
 }
 
 void PhotoGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -325,31 +312,17 @@ void PhotoThumbView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PhotoThumbView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (PhotoDragData::hasFileList(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_pane.viewDragEnter(event);
 }
 
 void PhotoThumbView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), index.isValid() ? index.row() : -1);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    m_pane.viewDragMove(*this, event);
 }
 
 void PhotoThumbView::dropEvent(QDropEvent* event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (m_pane.dropData(event->mimeData(), index.isValid() ? index.row() : -1))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    m_pane.viewDrop(*this, event);
 }
 
 void PhotoThumbView::startDrag(Qt::DropActions)
@@ -492,9 +465,7 @@ void ListPhotoFolderCtl::buildMenu()
 {
     m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
     auto add = [this](QMenu* menu, const QString& key, const QString& text) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(key);
-        m_actions.insert(key, a);
+        QAction* a = addPaneCommand(menu, m_actions, key, text);
         connect(a, &QAction::triggered, this, [this, key] { runPopupCommand(key); });
         return a;
     };
@@ -1117,6 +1088,37 @@ void ListPhotoFolderCtl::viewFocused()
     if (m_events)
         m_events->paneFocused(PaneId::ListPhotoFolder);
     updateCommands();
+}
+
+namespace {
+
+int rowAt(const QAbstractItemView& view, const QPoint& pos)
+{
+    const QModelIndex index = view.indexAt(pos);
+    return index.isValid() ? index.row() : -1;
+}
+
+} // namespace
+
+void ListPhotoFolderCtl::viewDragEnter(QDragEnterEvent* event)
+{
+    if (PhotoDragData::hasFileList(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListPhotoFolderCtl::viewDragMove(QAbstractItemView& view, QDragMoveEvent* event)
+{
+    answerDrag(event, dropActionFor(event->mimeData(), rowAt(view, event->position().toPoint())));
+}
+
+void ListPhotoFolderCtl::viewDrop(QAbstractItemView& view, QDropEvent* event)
+{
+    if (dropData(event->mimeData(), rowAt(view, event->position().toPoint())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void ListPhotoFolderCtl::viewStartDrag()

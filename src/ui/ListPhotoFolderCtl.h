@@ -14,7 +14,11 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -251,6 +255,9 @@ public:
     void viewKeyPressed();
     void viewFocused();
     void viewStartDrag();
+    void viewDragEnter(QDragEnterEvent* event);
+    void viewDragMove(QAbstractItemView& view, QDragMoveEvent* event);
+    void viewDrop(QAbstractItemView& view, QDropEvent* event);
 
 private:
     void buildWidgets();
@@ -267,7 +274,7 @@ private:
     PhotoList* photoList() const;
     int moveAmount();
     void changed(const QString& folderKey);
-    void placeNewPhoto(Photo& photo, FolderList& folder);
+    bool placeNewPhoto(Photo& photo, FolderList& folder);
     bool placeDroppedPhoto(Photo& photo, FolderList& folder);
 
     PaneEvents* m_events = nullptr;

@@ -2,9 +2,9 @@
 // paste and insert, delete, import, drops, shooting dates, export to disk,
 // sorting and the file properties.
 #include "ui/ListPhotoFolderCtl.h"
+#include "ui/PaneHelpers.h"
 
 #include "app/AppState.h"
-#include "board/BlackboardRetrieval.h"
 #include "board/FolderAssignment.h"
 #include "board/ImportBusy.h"
 #include "board/PhotoListManager.h"
@@ -134,7 +134,7 @@ void ListPhotoFolderCtl::commandPhotoCut(bool fromPopup)
 
 // The new photo goes into the folder: its items from the folder path, then
 // its row into the folder (with every stored item) and its folder key.
-void ListPhotoFolderCtl::placeNewPhoto(Photo& photo, FolderList& folder)
+bool ListPhotoFolderCtl::placeNewPhoto(Photo& photo, FolderList& folder)
 {
     const QString key = folder.FullPath();
     TreeLevelCtl::Context context;
@@ -142,7 +142,7 @@ void ListPhotoFolderCtl::placeNewPhoto(Photo& photo, FolderList& folder)
     context.torimaCombinations = &appState().torimaCombinations;
     TreeLevelCtl::fillItems(photo, key, m_album->SetFolder(), context);
     PhotoTransfer transfer(*m_album);
-    transfer.moveToFolder(photo, key, folder.FolNumber());
+    return transfer.moveToFolder(photo, key, folder.FolNumber());
 }
 
 void ListPhotoFolderCtl::commandPhotoPaste()
@@ -155,15 +155,7 @@ void ListPhotoFolderCtl::commandPhotoPaste()
     if (!busy.acquired())
         return;
     PhotoTransfer transfer(*m_album);
-    PhotoListManager* manager = m_manager;
-    transfer.setPhotoMaker([manager](const QString& path) { return manager->AddPhotoFromFile(path); });
-    if (manager->GetBoard()) {
-        PhotoList* list = photoList();
-        transfer.setBoardLookup([list](Photo& photo, const QString& path) {
-            blackboardSearch().fetchForPhoto(photo.key(), path, list->PhotoFolder());
-        });
-    }
-    transfer.setActionMode(m_mode);
+    preparePaste(transfer, *m_manager, *photoList(), m_mode);
     photoList()->setEnableEvent(false);
     const PhotoTransfer::PasteResult result = transfer.paste(clipboard.keys());
     for (Photo* photo : result.photos)
@@ -171,7 +163,7 @@ void ListPhotoFolderCtl::commandPhotoPaste()
     photoList()->setEnableEvent(true);
     busy.release();
     if (!result.lastSourceFolder.isEmpty())
-        manager->setReadPath(result.lastSourceFolder);
+        m_manager->setReadPath(result.lastSourceFolder);
     photoList()->changeFolderKey(folderkeys::Unsorted);
     photoList()->changeFolderKey(node->FullPath());
     refreshView(false);
@@ -348,13 +340,7 @@ Qt::DropAction ListPhotoFolderCtl::dropActionFor(const QMimeData* mime, int row)
 // the folder key and goes to the end of the album order.
 bool ListPhotoFolderCtl::placeDroppedPhoto(Photo& photo, FolderList& folder)
 {
-    const QString key = folder.FullPath();
-    TreeLevelCtl::Context context;
-    context.torimaMode = m_mode.startsWith(QLatin1Char('1'));
-    context.torimaCombinations = &appState().torimaCombinations;
-    TreeLevelCtl::fillItems(photo, key, m_album->SetFolder(), context);
-    PhotoTransfer transfer(*m_album);
-    if (!transfer.moveToFolder(photo, key, folder.FolNumber()))
+    if (!placeNewPhoto(photo, folder))
         return false;
     PhotoList& list = m_album->PhotoList();
     if (list.count() > 1)

@@ -14,6 +14,7 @@
 #include "store/PhotoTransfer.h"
 #include "ui/FolderOrderDialog.h"
 #include "ui/TempPhotoFolderCtl.h"
+#include "ui/PaneHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -217,13 +218,7 @@ void FolderTreeView::dragMoveEvent(QDragMoveEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     const QString path = index.data(folderrole::Path).toString();
     m_pane.setDropHighlight(path);
-    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), path);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrag(event, m_pane.dropActionFor(event->mimeData(), path));
 }
 
 void FolderTreeView::dragLeaveEvent(QDragLeaveEvent* event)
@@ -351,11 +346,7 @@ void SortPhotoFolderCtl::buildMenu()
 {
     m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
     auto add = [this](QMenu* menu, const QString& command, const QString& text) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(command);
-        action->setData(command);
-        m_actions.insert(command, action);
-        return action;
+        return addPaneCommand(menu, m_actions, command, text);
     };
     QMenu* import = m_menu->addMenu(QStringLiteral("写真の取込み(&I)"));
     add(import, kImportFile, QStringLiteral("ファイルから(&F)..."));

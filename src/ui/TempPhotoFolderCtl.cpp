@@ -1,6 +1,5 @@
 #include "ui/TempPhotoFolderCtl.h"
 
-#include "board/BlackboardRetrieval.h"
 #include "board/ImportBusy.h"
 #include "board/PhotoListManager.h"
 #include "model/Album.h"
@@ -13,6 +12,7 @@
 #include "store/PhotoDragData.h"
 #include "store/PhotoTransfer.h"
 #include "ui/UnsortedPhotoModel.h"
+#include "ui/PaneHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,36 +188,18 @@ void PhotoIconView::focusOutEvent(QFocusEvent* event)
 
 void PhotoIconView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), event->source() == this);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrag(event, m_pane.dropActionFor(event->mimeData(), event->source() == this));
 }
 
 void PhotoIconView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), event->source() == this);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrag(event, m_pane.dropActionFor(event->mimeData(), event->source() == this));
 }
 
 void PhotoIconView::dropEvent(QDropEvent* event)
 {
-    const Qt::DropAction action = m_pane.dropActionFor(event->mimeData(), event->source() == this);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
-    m_pane.dropData(event->mimeData());
+    if (answerDrag(event, m_pane.dropActionFor(event->mimeData(), event->source() == this)))
+        m_pane.dropData(event->mimeData());
 }
 
 void PhotoIconView::startDrag(Qt::DropActions)
@@ -314,11 +296,7 @@ void TempPhotoFolderCtl::buildMenu()
 {
     m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
     auto add = [this](QMenu* menu, const QString& command, const QString& text) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(command);
-        action->setData(command);
-        m_actions.insert(command, action);
-        return action;
+        return addPaneCommand(menu, m_actions, command, text);
     };
     QMenu* import = m_menu->addMenu(QStringLiteral("写真の取込み(&I)"));
     add(import, kImport, QStringLiteral("ファイルから(&F)..."));
@@ -693,18 +671,10 @@ void TempPhotoFolderCtl::commandPaste()
     if (!busy.acquired())
         return;
     PhotoTransfer transfer(*m_album);
-    PhotoListManager* manager = m_manager;
-    transfer.setPhotoMaker([manager](const QString& path) { return manager->AddPhotoFromFile(path); });
-    if (manager->GetBoard()) {
-        PhotoList* list = photoList();
-        transfer.setBoardLookup([list](Photo& photo, const QString& path) {
-            blackboardSearch().fetchForPhoto(photo.key(), path, list->PhotoFolder());
-        });
-    }
-    transfer.setActionMode(m_mode);
+    preparePaste(transfer, *m_manager, *photoList(), m_mode);
     const PhotoTransfer::PasteResult result = transfer.paste(clipboard.keys());
     if (!result.lastSourceFolder.isEmpty())
-        manager->setReadPath(result.lastSourceFolder);
+        m_manager->setReadPath(result.lastSourceFolder);
     busy.release();
     refreshView();
 }
