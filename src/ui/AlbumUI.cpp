@@ -446,8 +446,9 @@ void AlbumUI::registerWindowCommands()
     m_actions.insert(QStringLiteral("TmpVisible"), [this] { toggleUnsortedBox(); });
     m_actions.insert(QStringLiteral("PhotoWindow"), [this] { photoWindowButton(); });
     m_actions.insert(QStringLiteral("ToolExplorer"), [this] {
-        // The import component's last folder once it exists; the home folder until then.
-        m_hooks.openExternal(QDir::homePath());
+        // The import component's last folder; the home folder when it has none.
+        const QString last = m_manager ? m_manager->ReadPath() : QString();
+        m_hooks.openExternal(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath());
     });
 
     m_actions.insert(QStringLiteral("SettingPhotoAuto"), [this] {
