@@ -2,12 +2,9 @@
 
 #include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "platform/Paths.h"
-#include "platform/TextCodec.h"
+#include "platform/StdoLog.h"
 
-#include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -26,16 +23,6 @@ int UnavailableBlackboardRetrieval::Board_QueryImage(const QString&, const QStri
 
 namespace {
 
-void appendDiagnosticLog(const QString& text)
-{
-    QFile file(QDir(paths::userDataDir()).filePath(QStringLiteral("STDOLOG.LOG")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QString line = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(':') + text
-        + QStringLiteral("\r\n");
-    file.write(cp932::encodeLossy(line));
-}
-
 QString withoutTrailingSeparators(QString path)
 {
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
@@ -47,7 +34,7 @@ QString withoutTrailingSeparators(QString path)
 
 BlackboardSearch::BlackboardSearch(std::unique_ptr<BlackboardRetrieval> library)
     : m_library(library ? std::move(library) : std::make_unique<UnavailableBlackboardRetrieval>())
-    , m_log(&appendDiagnosticLog)
+    , m_log(&StdoLog::append)
 {
 }
 

@@ -40,8 +40,8 @@ public:
     explicit BlackboardSearch(std::unique_ptr<BlackboardRetrieval> library = nullptr);
     ~BlackboardSearch();
 
-    // Where failure lines go; the default appends "yyyy/MM/dd:" + text to
-    // "STDOLOG.LOG" of the user data folder.
+    // Where failure lines go; the default is StdoLog::append (the user data
+    // folder's "STDOLOG.LOG").
     void setLog(std::function<void(const QString&)> log) { m_log = std::move(log); }
 
     // Init_Cluster with `<programDir>/bdata/`. A failure is logged as
