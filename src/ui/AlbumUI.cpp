@@ -1,10 +1,10 @@
 #include "ui/AlbumUI.h"
 
 #include "app/AlbumFileCheck.h"
-#include "board/PhotoListManager.h"
 #include "app/AppState.h"
 #include "app/Environment.h"
 #include "app/UserSettings.h"
+#include "board/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"

@@ -195,8 +195,7 @@ void ListPhotoFolderCtl::commandPhotoCutInsert()
     QString lastFolder;
     for (Photo* source : sources) {
         PhotoTransfer transfer(*m_album);
-        transfer.setPhotoMaker([manager](const QString& path) { return manager->AddPhotoFromFile(path); });
-        transfer.setActionMode(m_mode);
+        preparePaste(transfer, *manager, *photoList(), m_mode);
         const QString sourceKey = source->key();
         const PhotoTransfer::PasteResult result = transfer.paste({sourceKey});
         if (result.photos.isEmpty()) {

@@ -859,9 +859,8 @@ void SortPhotoFolderCtl::commandPhotoPaste()
     if (!folder || !m_manager)
         return;
     PhotoTransfer transfer(*m_album);
-    transfer.setPhotoMaker([this](const QString& path) { return m_manager->AddPhotoFromFile(path); });
-    transfer.setActionMode(m_mode);
     PhotoList& list = m_album->PhotoList();
+    preparePaste(transfer, *m_manager, list, m_mode);
     list.setEnableEvent(false);
     const PhotoTransfer::PasteResult pasted = transfer.paste(PhotoClipboard::instance().keys());
     if (folder->FolderType() != folderkeys::TypeTemp)

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "board/BlackboardRetrieval.h"
 #include "board/FolderOperations.h"
 #include "board/PhotoListManager.h"
 #include "model/Album.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 
 #include <memory>
@@ -277,6 +279,44 @@ TEST_F(TreePaneTest, CopyAndPasteFoldersThroughTheFolderClipboard)
     EXPECT_NE(pane->nodeOf(u8("AB\\A\\X")), nullptr);
     EXPECT_EQ(pane->currentFolder(), u8("AB\\A"));
     EXPECT_EQ(album.PhotoList().count(u8("AB\\A\\X")), 1);
+}
+
+// A retrieval library that records what it is asked for.
+class RecordingRetrieval : public BlackboardRetrieval {
+public:
+    explicit RecordingRetrieval(QStringList& sources) : m_sources(sources) {}
+    int Init_Cluster(const QString&) override { return 0; }
+    int Board_QueryImage(const QString& sourcePath, const QString&) override
+    {
+        m_sources << sourcePath;
+        return 0;
+    }
+
+private:
+    QStringList& m_sources;
+};
+
+TEST_F(TreePaneTest, PastedPhotosFetchTheirBlackboardWhenTheImportDoes)
+{
+    QStringList asked;
+    BlackboardSearch search(std::make_unique<RecordingRetrieval>(asked));
+    ASSERT_TRUE(search.initialise(zvtest::installData()));
+    setBlackboardSearch(&search);
+    ops->Import_FolderNew(u8("A"));
+    Photo* source = photoIn(u8("A"));
+    bind();
+    PhotoClipboard::instance().setKeys({source->key()});
+    pane->clickNode(u8("A"));
+
+    manager.setGetBoard(false);
+    pane->doCommand(u8("EditPhotoPaste"));
+    EXPECT_TRUE(asked.isEmpty());
+    manager.setGetBoard(true);
+    pane->doCommand(u8("EditPhotoPaste"));
+    setBlackboardSearch(nullptr);
+    EXPECT_EQ(album.PhotoList().count(u8("A")), 3);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QFileInfo(asked.first()).fileName(), source->PhotoFileName());
 }
 
 TEST_F(TreePaneTest, OrderDialogRewritesSiblingOrderAndTheTreeFollows)
