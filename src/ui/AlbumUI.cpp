@@ -765,8 +765,11 @@ void AlbumUI::setAlbumCommands(bool open)
     refreshAll();
 }
 
-void AlbumUI::albumShown()
+void AlbumUI::albumShown(const QString& albumPath)
 {
+    appState().currentAlbumPath = albumPath;
+    // Photo keys on the clipboard belong to the album they were copied from.
+    PhotoClipboard::instance().clear();
     m_focused = PaneId::TempPhotoFolder;
     updateCaption();
     setAlbumCommands(true);
@@ -862,10 +865,7 @@ bool AlbumUI::openAlbum(const QString& albumPath)
     QApplication::restoreOverrideCursor();
     if (!opened)
         return false;
-    appState().currentAlbumPath = albumPath;
-    // Photo keys on the clipboard belong to the album they were copied from.
-    PhotoClipboard::instance().clear();
-    albumShown();
+    albumShown(albumPath);
     if (Album* album = m_session->album())
         opencheck::checkPhotoFiles(album->PhotoList(), isTorimaMode(), opencheck::defaultStampMaker());
     return true;
@@ -882,9 +882,7 @@ bool AlbumUI::newAlbum(const NewAlbumRequest& request)
     QApplication::restoreOverrideCursor();
     if (!made)
         return false;
-    appState().currentAlbumPath = request.albumPath;
-    PhotoClipboard::instance().clear();
-    albumShown();
+    albumShown(request.albumPath);
     return true;
 }
 

@@ -140,7 +140,7 @@ private:
     void refreshAll();
     bool effectiveEnabled(const QString& command, bool forcedDisabled) const;
     void setAlbumCommands(bool open);
-    void albumShown();
+    void albumShown(const QString& albumPath);
     void albumClosed();
     void unbindPanes(); // before the album goes away
     void layoutPanes();
