@@ -11,6 +11,7 @@
 #include "store/AlbumDatabase.h"
 
 #include "BoardTestSupport.h"
+#include "support/CrashRun.h"
 #include "support/PhotoFixtures.h"
 
 #include <QFileInfo>
@@ -18,21 +19,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zv;
 using namespace zvtest;
 
 namespace {
 
-// Imports the files over and over and writes each made photo's file name
-// to `fd`. Never returns.
-[[noreturn]] void childImport(const AlbumOnDisk& disk, const QStringList& files, int fd)
+// Imports the files over and over and reports each made photo's file name.
+// Never returns.
+[[noreturn]] void childImport(const AlbumOnDisk& disk, const QStringList& files, CrashChild& out)
 {
     ScriptedInteraction ui;
     Album album;
@@ -41,30 +38,16 @@ namespace {
         _exit(2);
     PhotoListManager manager;
     manager.setAlbum(&album);
-    (void)!write(fd, "O\n", 2);
+    out.ready();
     for (int round = 0; round < 1000; ++round) {
         for (const QString& f : files) {
             Photo* p = manager.ImportFile(f, ImportTarget::unsortedBox());
             if (!p)
                 _exit(3);
-            const std::string line = p->PhotoFileName().toStdString() + '\n';
-            (void)!write(fd, line.data(), line.size());
+            out.send(p->PhotoFileName().toStdString());
         }
     }
     _exit(0);
-}
-
-QStringList readLines(int fd)
-{
-    std::string all;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        all.append(buf, size_t(n));
-    }
-    return QString::fromStdString(all).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST(ImportCrash, AKilledImportLeavesEveryRowWithItsFileAndStamp)
@@ -93,24 +76,11 @@ TEST(ImportCrash, AKilledImportLeavesEveryRowWithItsFileAndStamp)
     QSet<QString> reported;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            childImport(disk, files, fds[1]);
-        }
-        close(fds[1]);
-        char opened[2] = {};
-        ASSERT_EQ(read(fds[0], opened, 2), 2) << "the child could not open the album";
-        usleep(useconds_t(delayUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        for (const QString& line : readLines(fds[0]))
-            reported.insert(line);
-        close(fds[0]);
+        const CrashRun run =
+            runAndKill([&](CrashChild& out) { childImport(disk, files, out); }, delayUs(random));
+        ASSERT_TRUE(run.ready) << "the child could not open the album";
+        for (const std::string& line : run.lines)
+            reported.insert(QString::fromStdString(line));
 
         Album album;
         std::shared_ptr<DatabaseAlbumStore> store;

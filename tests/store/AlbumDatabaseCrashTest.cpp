@@ -8,20 +8,14 @@
 
 #include "store/AlbumDatabase.h"
 
+#include "CrashSteps.h"
 #include "support/TestSupport.h"
 
 #include <QMap>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <functional>
 #include <random>
-#include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zv::store;
 using zv::store::schema::StandardKind;
@@ -38,13 +32,7 @@ QString folderName(int k)
     return QStringLiteral("F①'%1").arg(k);
 }
 
-struct CrashStep {
-    const char* name;
-    // Runs the step for item k; true when it committed.
-    std::function<bool(AlbumDatabase&, int k)> run;
-    // Whether the database holds item k exactly as after this step (and the earlier ones).
-    std::function<bool(AlbumDatabase&, int k)> holds;
-};
+using CrashStep = zvtest::CrashStep<AlbumDatabase>;
 
 int draftCount(AlbumDatabase& db, int k)
 {
@@ -128,24 +116,16 @@ QList<CrashStep> crashSteps()
     return steps;
 }
 
-// Runs the steps for k = first, first + 1, ... and reports "step k" on `fd`
-// after each commit. Never returns.
-[[noreturn]] void childRun(const QString& path, int first, int fd)
+// Runs the steps for k = first, first + 1, ... and reports "step k" after
+// each commit. Never returns.
+[[noreturn]] void childRun(const QString& path, int first, zvtest::CrashChild& out)
 {
     const QList<CrashStep> steps = crashSteps();
     AlbumDatabase db;
     if (!db.open(path))
         _exit(2);
-    (void)!write(fd, "O\n", 2);
-    for (int k = first; k < first + 5000; ++k) {
-        for (int s = 0; s < steps.size(); ++s) {
-            if (!steps.at(s).run(db, k))
-                _exit(3);
-            const std::string line = std::to_string(s) + ' ' + std::to_string(k) + '\n';
-            (void)!write(fd, line.data(), line.size());
-        }
-    }
-    _exit(0);
+    out.ready();
+    zvtest::runCrashSteps(steps, db, first, out);
 }
 
 TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
@@ -166,38 +146,22 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
     int reported = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
         const int first = round * 10000 + 1;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            childRun(path, first, fds[1]);
-        }
-        close(fds[1]);
-        FILE* in = fdopen(fds[0], "r");
-        ASSERT_NE(in, nullptr);
-        char line[64];
-        ASSERT_NE(fgets(line, sizeof line, in), nullptr) << "the child could not open the database";
-        ASSERT_STREQ(line, "O\n");
-
-        usleep(std::uniform_int_distribution<int>(5'000, 200'000)(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
+        const zvtest::CrashRun run = zvtest::runAndKill(
+            [&](zvtest::CrashChild& out) { childRun(path, first, out); },
+            std::uniform_int_distribution<int>(5'000, 200'000)(random));
+        ASSERT_TRUE(run.ready) << "the child could not open the database";
+        ASSERT_TRUE(run.killed()) << "the child ended on its own with " << run.exitCode();
 
         int inFlight = first;
-        while (fgets(line, sizeof line, in)) {
+        for (const std::string& line : run.lines) {
             int s = -1, k = 0;
-            if (sscanf(line, "%d %d", &s, &k) != 2)
-                continue; // a line cut by the kill
+            if (!zvtest::parseCrashStep(line, &s, &k))
+                continue;
             lastStep[k] = s;
             ++reported;
             inFlight = s + 1 == steps.size() ? k + 1 : k;
         }
-        fclose(in);
 
         AlbumDatabase db;
         ASSERT_TRUE(db.open(path)) << db.lastError().text.toStdString();

@@ -6,24 +6,18 @@
 // flight be there wholly or not at all, and the document be byte for byte
 // the one before or the one after the write in flight.
 //
-// The steps follow the harness of the database's own crash test; to cover a
-// further change add a step to albumSteps().
+// The steps run in the harness of CrashSteps.h, as the database's own crash
+// test does; to cover a further change add a step to albumSteps().
 
 #include "AlbumDatabaseTestSupport.h"
 #include "AlbumPersisterTestSupport.h"
+#include "CrashSteps.h"
 
 #include <QMap>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <functional>
 #include <random>
-#include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zv;
 using zvtest::AlbumHandle;
@@ -52,15 +46,7 @@ QString versionName(int v)
     return QStringLiteral("v%1").arg(v, 7, 10, QLatin1Char('0'));
 }
 
-struct AlbumStep {
-    const char* name;
-    // Runs the step for item k; true when it is done.
-    std::function<bool(AlbumHandle&, int k)> run;
-    // Whether the album holds item k as after this step.
-    std::function<bool(AlbumHandle&, int k)> holds;
-    // Whether the album holds item k as before this step.
-    std::function<bool(AlbumHandle&, int k)> holdsBefore;
-};
+using AlbumStep = zvtest::CrashStep<AlbumHandle>;
 
 int drawingRows(AlbumHandle& h, int k)
 {
@@ -166,23 +152,15 @@ QList<AlbumStep> albumSteps()
     return steps;
 }
 
-[[noreturn]] void childRun(const QString& path, int first, int fd)
+[[noreturn]] void childRun(const QString& path, int first, zvtest::CrashChild& out)
 {
     const QList<AlbumStep> steps = albumSteps();
     zvtest::RecordingInteraction quiet;
     AlbumHandle h(path, false);
     if (!h.open())
         _exit(2);
-    (void)!write(fd, "O\n", 2);
-    for (int k = first; k < first + 5000; ++k) {
-        for (int s = 0; s < steps.size(); ++s) {
-            if (!steps.at(s).run(h, k))
-                _exit(3);
-            const std::string line = std::to_string(s) + ' ' + std::to_string(k) + '\n';
-            (void)!write(fd, line.data(), line.size());
-        }
-    }
-    _exit(0);
+    out.ready();
+    zvtest::runCrashSteps(steps, h, first, out);
 }
 
 } // namespace
@@ -218,34 +196,19 @@ TEST(AlbumPersisterCrash, KilledWriterLeavesAnAlbumThatOpensWhole)
     int reported = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
         const int first = round * 10000 + 1;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            childRun(path, first, fds[1]);
-        }
-        close(fds[1]);
-        FILE* in = fdopen(fds[0], "r");
-        ASSERT_NE(in, nullptr);
-        char line[64];
-        ASSERT_NE(fgets(line, sizeof line, in), nullptr) << "the child could not open the album";
-        ASSERT_STREQ(line, "O\n");
-
-        usleep(std::uniform_int_distribution<int>(5'000, 300'000)(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status);
+        const zvtest::CrashRun run = zvtest::runAndKill(
+            [&](zvtest::CrashChild& out) { childRun(path, first, out); },
+            std::uniform_int_distribution<int>(5'000, 300'000)(random));
+        ASSERT_TRUE(run.ready) << "the child could not open the album";
+        ASSERT_TRUE(run.killed()) << "the child ended on its own with " << run.exitCode();
 
         int inFlightItem = first;
         int inFlightStep = 0;
-        while (fgets(line, sizeof line, in)) {
+        for (const std::string& line : run.lines) {
             int s = -1, k = 0;
-            if (sscanf(line, "%d %d", &s, &k) != 2)
-                continue; // a line cut by the kill
+            if (!zvtest::parseCrashStep(line, &s, &k))
+                continue;
             lastStep[k] = s;
             ++reported;
             if (s == documentStep)
@@ -253,7 +216,6 @@ TEST(AlbumPersisterCrash, KilledWriterLeavesAnAlbumThatOpensWhole)
             inFlightItem = s + 1 == steps.size() ? k + 1 : k;
             inFlightStep = s + 1 == steps.size() ? 0 : s + 1;
         }
-        fclose(in);
 
         // The document: the one before the write in flight, or the one after.
         const QByteArray document = zvtest::readFile(path);
