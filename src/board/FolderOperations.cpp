@@ -39,13 +39,6 @@ bool isImageExtension(const QString& extension)
     return false;
 }
 
-QString childPath(const FolderList* parent, const QString& name)
-{
-    if (!parent || parent->key().isEmpty())
-        return name;
-    return parent->FullPath() + QLatin1Char('\\') + name;
-}
-
 bool sameType(const FolderList* folder, const QString& type)
 {
     return folder && folder->FolderType().compare(type, Qt::CaseInsensitive) == 0;
@@ -182,21 +175,12 @@ FolderList* FolderOperations::createFolder(FolderList* parent, const QString& na
         return nullptr;
     FolderList& tree = root();
     auto node = FolderList::newFolder(name, folderType);
-    if (AlbumStore* db = tree.store(); db && !tree.suspendDatabase()) {
+    if (tree.store() && !tree.suspendDatabase()) {
         const int parentNo = parent && parent->FolNumber() != 0 ? parent->FolNumber() : -1;
-        const auto maxNo = db->MaxFolderNo();
-        const auto maxOrder = maxNo ? db->MaxFolderOrder(parentNo) : std::nullopt;
-        if (!maxNo || !maxOrder)
+        const auto number = tree.insertFolderRow(parentNo, name, folderType);
+        if (!number)
             return nullptr;
-        FolderRow row;
-        row.FolderNo = *maxNo + 1;
-        row.FolderMei = name;
-        row.FolderType = folderType;
-        row.ParentNo = parentNo;
-        row.POrder = *maxOrder + 1;
-        if (!db->InsertFolderRow(row))
-            return nullptr;
-        node->setFolNumber(row.FolderNo);
+        node->setFolNumber(*number);
     }
     return tree.Add(parent, std::move(node));
 }
@@ -426,33 +410,19 @@ FolderOperations::PasteResult FolderOperations::pasteFolders(const QStringList& 
     return result;
 }
 
-namespace {
-struct Shape {
-    const FolderList* node;
-    std::vector<Shape> children;
-};
-Shape shapeOf(const FolderList* node)
-{
-    Shape s{node, {}};
-    for (const FolderList& c : *node)
-        s.children.push_back(shapeOf(&c));
-    return s;
-}
-} // namespace
-
 bool FolderOperations::pasteInto(const FolderList& source, FolderList* target, PasteResult& result)
 {
     // The shape is taken first: pasting a folder beside itself must not
     // copy what the paste itself makes.
-    const Shape shape = shapeOf(&source);
+    const FolderShape shape = FolderShape::of(&source);
     const QString name = uniqueChildName(target ? *target : root(), source.key());
     FolderList* made = name.isEmpty() ? nullptr : createFolder(target, name);
     if (!made)
         return false;
     result.made << made;
-    std::function<void(const Shape&, FolderList&)> copyDown = [&](const Shape& s, FolderList& into) {
+    std::function<void(const FolderShape&, FolderList&)> copyDown = [&](const FolderShape& s, FolderList& into) {
         copyPhotos(*s.node, into, result);
-        for (const Shape& child : s.children) {
+        for (const FolderShape& child : s.children) {
             if (FolderList* sub = createFolder(&into, child.node->key()))
                 copyDown(child, *sub);
         }
@@ -673,24 +643,42 @@ QStringList FolderOperations::treeMasterNames(const QString& treeMasterFile)
     return names;
 }
 
-FolderList* FolderOperations::Import_FolderNew(const QString& path)
+FolderList* FolderOperations::Import_FolderNew(const QString& path, QString* error)
 {
+    return folderForPath(root(), path, ForbiddenNames::Repair,
+                         [this](FolderList* parent, const QString& name) { return createFolder(parent, name); }, error);
+}
+
+FolderList* FolderOperations::folderForPath(FolderList& root, const QString& path, ForbiddenNames forbidden,
+                                            const FolderMaker& make, QString* error)
+{
+    auto failed = [error](const QString& text) -> FolderList* {
+        if (error)
+            *error = text;
+        return nullptr;
+    };
     FolderList* node = nullptr;
     const QStringList parts = path.split(QLatin1Char('\\'));
     for (const QString& part : parts) {
         if (part.trimmed().isEmpty())
-            return nullptr;
-        const FolderList& holder = node ? *node : root();
+            return failed(QStringLiteral("フォルダのパスが正しくありません：") + path);
+        const FolderList& holder = node ? *node : root;
         FolderList* child = holder.Item(part);
         if (!child) {
-            const QString name = folderNameFrom(part);
+            QString name = forbidden == ForbiddenNames::Repair ? repairName(part) : part;
+            if (readsAsNumber(name))
+                name += QLatin1Char('@');
             child = holder.Item(name);
             if (!child) {
                 if (node && !isUserFolder(node) && !sameType(node, folderkeys::TypeMaster))
-                    return nullptr;
-                child = createFolder(node, name);
+                    return failed(QStringLiteral("「") + node->FullPath()
+                                  + QStringLiteral("」の下にはフォルダを作成できません"));
+                for (QChar c : forbiddenFolderCharacters())
+                    if (name.contains(c))
+                        return failed(forbiddenFolderNameMessage() + QStringLiteral("：") + name);
+                child = make(node, name);
                 if (!child)
-                    return nullptr;
+                    return failed(QStringLiteral("フォルダを作成できませんでした：") + name);
             }
         }
         node = child;

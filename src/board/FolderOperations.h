@@ -155,9 +155,23 @@ public:
     static QStringList treeMasterNames(const QString& treeMasterFile);
     // The folder of that path, made when missing: the folders below the
     // existing part are created as "User" folders, each name repaired and
-    // numeric names with "@" appended. None when a part is empty or the
-    // path would go below a folder that cannot hold folders.
-    FolderList* Import_FolderNew(const QString& path);
+    // numeric names with "@" appended. None (and `error` set) when a part is
+    // empty or the path would go below a folder that cannot hold folders.
+    FolderList* Import_FolderNew(const QString& path, QString* error = nullptr);
+
+    // What becomes of a missing folder's name that holds a character a
+    // folder name may not: repaired to "@", or refused.
+    enum class ForbiddenNames { Repair, Refuse };
+    // Makes a folder `name` under `parent` (nullptr: top level).
+    using FolderMaker = std::function<FolderList*(FolderList* parent, const QString& name)>;
+    // The walk of Import_FolderNew over the tree `root`: each "\"-separated
+    // part is found as it is or, when missing, as its folder name (with "@"
+    // appended when it reads as a number), and made with `make` when still
+    // missing, below the root or a "User" or "Master" folder only. None with
+    // `error` set when a part is empty, a folder may not be made there, its
+    // name is refused or `make` fails.
+    static FolderList* folderForPath(FolderList& root, const QString& path, ForbiddenNames forbidden,
+                                     const FolderMaker& make, QString* error = nullptr);
 
     // ---- folder order ----
     // Writes POrder 1, 2, 3, ... (top level: 2, 3, 4, ...) to the sibling

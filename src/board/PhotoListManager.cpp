@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ZorvaneIni.h"
 #include "board/BlackboardRetrieval.h"
+#include "board/FolderOperations.h"
 #include "board/ImportBusy.h"
 #include "board/PhotoImportRules.h"
 #include "imaging/DeliveryFiles.h"
@@ -74,14 +75,6 @@ QDate dateOfComment(const QString& comment)
             return d;
     }
     return {};
-}
-
-// A folder name that reads as a number.
-bool readsAsNumber(const QString& name)
-{
-    bool ok = false;
-    const double value = name.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
 }
 
 } // namespace
@@ -452,40 +445,13 @@ ImportRunResult PhotoListManager::ImportFiles(const QStringList& paths, const Im
 
 FolderList* Import_FolderNew(FolderList& root, const QString& path, QString* error)
 {
-    auto failed = [error](const QString& text) -> FolderList* {
-        if (error)
-            *error = text;
-        return nullptr;
-    };
-    const QStringList parts = path.split(QLatin1Char('\\'));
-    FolderList* node = &root;
-    for (const QString& part : parts) {
-        if (part.trimmed().isEmpty())
-            return failed(QStringLiteral("フォルダのパスが正しくありません：") + path);
-        FolderList* child = node->Item(part);
-        QString name = part;
-        if (!child && readsAsNumber(part)) {
-            name = part + QLatin1Char('@');
-            child = node->Item(name);
-        }
-        if (!child) {
-            const bool canHold = node == &root
-                || node->FolderType().compare(folderkeys::TypeUser, Qt::CaseInsensitive) == 0
-                || node->FolderType().compare(folderkeys::TypeMaster, Qt::CaseInsensitive) == 0;
-            if (!canHold)
-                return failed(QStringLiteral("「") + node->FullPath()
-                              + QStringLiteral("」の下にはフォルダを作成できません"));
-            for (QChar c : forbiddenFolderCharacters())
-                if (name.contains(c))
-                    return failed(forbiddenFolderNameMessage() + QStringLiteral("：") + name);
+    return FolderOperations::folderForPath(
+        root, path, FolderOperations::ForbiddenNames::Refuse,
+        [&root](FolderList* parent, const QString& name) {
             const auto made = FolderList::newFolder(name, folderkeys::TypeUser);
-            child = root.Copy(node, made.get(), folderkeys::TypeUser);
-            if (!child)
-                return failed(QStringLiteral("フォルダを作成できませんでした：") + name);
-        }
-        node = child;
-    }
-    return node == &root ? nullptr : node;
+            return root.Copy(parent ? parent : &root, made.get(), folderkeys::TypeUser);
+        },
+        error);
 }
 
 } // namespace zv

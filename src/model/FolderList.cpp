@@ -122,59 +122,61 @@ FolderList* FolderList::Copy(FolderList* relative, const FolderList* source, con
     FolderList* node = relative->appendChild(std::move(made), relative);
     node->adoptRoot(Root());
 
-    AlbumStore* db = store();
-    if (!db || suspendDatabase())
+    if (!store() || suspendDatabase())
         return node;
-    const int parentNo = relative->databaseNumber();
-    const auto maxNo = db->MaxFolderNo();
-    const auto maxOrder = maxNo ? db->MaxFolderOrder(parentNo) : std::nullopt;
-    if (!maxNo || !maxOrder)
+    const auto number = insertFolderRow(relative->databaseNumber(), node->m_key, node->m_type);
+    if (!number)
         return nullptr;
-    FolderRow row;
-    row.FolderNo = *maxNo + 1;
-    row.FolderMei = node->m_key;
-    row.FolderType = node->m_type;
-    row.ParentNo = parentNo;
-    row.POrder = *maxOrder + 1;
-    if (!db->InsertFolderRow(row))
-        return nullptr;
-    node->m_number = row.FolderNo;
+    node->m_number = *number;
     return node;
 }
 
-namespace {
-// The shape of a subtree taken before copying, so that copying a folder into
-// its own subtree copies what was there and ends.
-struct Shape {
-    const FolderList* node;
-    std::vector<Shape> children;
-};
-Shape shapeOf(const FolderList* node)
+std::optional<int> FolderList::insertFolderRow(int parentNo, const QString& name, const QString& folderType) const
 {
-    Shape s{node, {}};
+    AlbumStore* db = store();
+    if (!db)
+        return std::nullopt;
+    const auto maxNo = db->MaxFolderNo();
+    const auto maxOrder = maxNo ? db->MaxFolderOrder(parentNo) : std::nullopt;
+    if (!maxNo || !maxOrder)
+        return std::nullopt;
+    FolderRow row;
+    row.FolderNo = *maxNo + 1;
+    row.FolderMei = name;
+    row.FolderType = folderType;
+    row.ParentNo = parentNo;
+    row.POrder = *maxOrder + 1;
+    if (!db->InsertFolderRow(row))
+        return std::nullopt;
+    return row.FolderNo;
+}
+
+FolderShape FolderShape::of(const FolderList* node)
+{
+    FolderShape s{node, {}};
     for (const FolderList& c : *node)
-        s.children.push_back(shapeOf(&c));
+        s.children.push_back(of(&c));
     return s;
 }
-} // namespace
+
+void FolderList::copyChildrenOf(FolderList* relative, const FolderShape& shape)
+{
+    for (const FolderShape& child : shape.children) {
+        interaction().processEvents();
+        if (FolderList* made = Copy(relative, child.node, folderkeys::TypeUser))
+            copyChildrenOf(made, child);
+    }
+}
 
 FolderList* FolderList::CopyTree(const FolderList* source)
 {
     if (!source)
         return nullptr;
-    const Shape shape = shapeOf(source);
+    const FolderShape shape = FolderShape::of(source);
     FolderList* copy = Copy(this, source, folderkeys::TypeUser);
     if (!copy)
         return nullptr;
-    std::function<void(FolderList*, const Shape&)> copyChildren =
-        [&](FolderList* relative, const Shape& s) {
-            for (const Shape& child : s.children) {
-                interaction().processEvents();
-                if (FolderList* made = Copy(relative, child.node, folderkeys::TypeUser))
-                    copyChildren(made, child);
-            }
-        };
-    copyChildren(copy, shape);
+    copyChildrenOf(copy, shape);
     return copy;
 }
 
@@ -182,16 +184,7 @@ void FolderList::CopyChildTree(FolderList* relative, const FolderList* source)
 {
     if (!relative || !source)
         return;
-    const Shape shape = shapeOf(source);
-    std::function<void(FolderList*, const Shape&)> copyChildren =
-        [&](FolderList* rel, const Shape& s) {
-            for (const Shape& child : s.children) {
-                interaction().processEvents();
-                if (FolderList* made = Copy(rel, child.node, folderkeys::TypeUser))
-                    copyChildren(made, child);
-            }
-        };
-    copyChildren(relative, shape);
+    copyChildrenOf(relative, FolderShape::of(source));
 }
 
 bool FolderList::isInSubtreeOf(const FolderList* node) const

@@ -4,11 +4,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zv {
 
 class AlbumStore;
+struct FolderShape;
 
 // Keys and types of the fixed top-level folders.
 namespace folderkeys {
@@ -89,6 +91,10 @@ public:
     // an empty type takes the source's. Returns nullptr when the row could not
     // be written (the node stays in memory).
     FolderList* Copy(FolderList* relative, const FolderList* source, const QString& folderType);
+    // Writes the row of a new folder under the row `parentNo` (-1: top
+    // level), numbered after the highest and ordered after its siblings. The
+    // new folder number; none when the row could not be written.
+    std::optional<int> insertFolderRow(int parentNo, const QString& name, const QString& folderType) const;
     // Copies the source with all its descendants under this node, as "User".
     FolderList* CopyTree(const FolderList* source);
     void CopyChildTree(FolderList* relative, const FolderList* source);
@@ -139,6 +145,7 @@ public:
 
 private:
     FolderList* appendChild(std::unique_ptr<FolderList> node, FolderList* parent);
+    void copyChildrenOf(FolderList* relative, const FolderShape& shape);
     std::unique_ptr<FolderList> takeChild(const FolderList* node);
     void adoptRoot(FolderList* root);
     bool isInSubtreeOf(const FolderList* node) const;
@@ -153,6 +160,15 @@ private:
     Children m_children;
     AlbumStore* m_store = nullptr;
     bool m_suspendDb = false;
+};
+
+// The shape of a subtree, taken before copying it, so that copying a folder
+// into its own subtree or beside itself copies what was there and ends.
+struct FolderShape {
+    const FolderList* node = nullptr;
+    std::vector<FolderShape> children;
+
+    static FolderShape of(const FolderList* node);
 };
 
 // The folder-name auto entry settings of an album.
