@@ -4,7 +4,11 @@
 // filled) is exported through the export dialog's OK (AlbumExportXmlCore:
 // PHOTO.XML, DTD, photos copied under their new names), next to a baseline
 // measured in the same run on the same files: `cp -r` of the album's photo
-// folder.
+// folder. The export ends by flushing the image to disk, which `cp -r` does
+// not do; a second baseline, `cp -r` followed by a flush of the copy (`sync -f`),
+// shows what a copy costs that is on disk when it ends. Every measured run
+// starts with nothing left to write (an untimed sync before it), so that no
+// run pays for the data of the one before.
 //
 // Sizes come from the environment, so that a quick run is possible:
 //   ZV_EXPORT_BENCH_PHOTOS   N (5000)
@@ -33,6 +37,8 @@
 
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +72,16 @@ struct Setup {
 
 Setup* g_setup = nullptr;
 double g_copyMs = 0;
+double g_durableCopyMs = 0;
 double g_exportMs = 0;
+
+// Writes out what earlier steps left in the page cache, outside the timing.
+void settle(benchmark::State& state)
+{
+    state.PauseTiming();
+    ::sync();
+    state.ResumeTiming();
+}
 
 bool makeAlbum(Setup& s, int photos, int kb)
 {
@@ -115,10 +130,25 @@ void BM_CopyPhotoFolder(benchmark::State& state)
 {
     int run = 0;
     for (auto _ : state) {
+        settle(state);
         const QString target = QDir(g_setup->work).filePath(QStringLiteral("copy%1").arg(++run));
         const int status = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), g_setup->photoFolder, target});
         if (status != 0)
             state.SkipWithError("cp -r failed");
+    }
+}
+
+void BM_CopyPhotoFolderAndSync(benchmark::State& state)
+{
+    int run = 0;
+    for (auto _ : state) {
+        settle(state);
+        const QString target = QDir(g_setup->work).filePath(QStringLiteral("synced%1").arg(++run));
+        int status = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), g_setup->photoFolder, target});
+        if (status == 0)
+            status = QProcess::execute(QStringLiteral("sync"), {QStringLiteral("-f"), target});
+        if (status != 0)
+            state.SkipWithError("cp -r or sync failed");
     }
 }
 
@@ -127,6 +157,7 @@ void BM_ExportDeliveryImage(benchmark::State& state)
     zv::ScriptedInteraction ui; // answers "open the folder?" with its default, No
     int run = 0;
     for (auto _ : state) {
+        settle(state);
         zv::AlbumExportXmlCore core;
         core.setAlbum(g_setup->album.get());
         core.setIsAllAlbum(true);
@@ -145,7 +176,9 @@ public:
     {
         for (const Run& r : runs) {
             const double ms = r.real_accumulated_time * 1e3 / double(r.iterations ? r.iterations : 1);
-            if (r.benchmark_name().find("Copy") != std::string::npos)
+            if (r.benchmark_name().find("AndSync") != std::string::npos)
+                g_durableCopyMs = ms;
+            else if (r.benchmark_name().find("Copy") != std::string::npos)
                 g_copyMs = ms;
             else if (r.benchmark_name().find("Export") != std::string::npos)
                 g_exportMs = ms;
@@ -181,6 +214,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_CopyPhotoFolder", BM_CopyPhotoFolder)
         ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_CopyPhotoFolderAndSync", BM_CopyPhotoFolderAndSync)
+        ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ExportDeliveryImage", BM_ExportDeliveryImage)
         ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     Recorder reporter;
@@ -189,7 +224,9 @@ int main(int argc, char** argv)
 
     std::printf("\n%d photos, %.1f MB in all\n", setup.photos, double(setup.bytes) / 1e6);
     std::printf("  cp -r of the photo folder: %10.1f ms\n", g_copyMs);
-    std::printf("  export (OK of the dialog): %10.1f ms  (%.2f x the copy; goal <= 1.3)\n", g_exportMs,
-                g_copyMs > 0 ? g_exportMs / g_copyMs : 0);
+    std::printf("  cp -r, then sync -f:       %10.1f ms\n", g_durableCopyMs);
+    std::printf("  export (OK of the dialog): %10.1f ms  (%.2f x the copy; goal <= 1.3; %.2f x the copy with sync)\n",
+                g_exportMs, g_copyMs > 0 ? g_exportMs / g_copyMs : 0,
+                g_durableCopyMs > 0 ? g_exportMs / g_durableCopyMs : 0);
     return 0;
 }
