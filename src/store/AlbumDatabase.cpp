@@ -329,21 +329,7 @@ qint64 AlbumDatabase::rowCount(const QString& table, const QString& column, cons
         failWith(op, DbErrorKind::Failed, QStringLiteral("不明なテーブル名です: %1").arg(table));
         return -1;
     }
-    QString sql = QStringLiteral("SELECT COUNT(*) AS MAXROW FROM %1").arg(q(table));
-    QVariantList bound;
-    if (!column.isEmpty()) {
-        if (!checkColumn(op, table, column))
-            return -1;
-        sql += QStringLiteral(" WHERE %1=?1").arg(q(column));
-        bound << equals;
-    }
-    m_conn.clearError();
-    const QVariant v = m_conn.scalar(sql, bound, 0);
-    if (m_conn.errorCode() != 0) {
-        fail(op);
-        return -1;
-    }
-    return v.toLongLong();
+    return selectNumber(op, QStringLiteral("COUNT(*) AS MAXROW"), table, column, equals);
 }
 
 qint64 AlbumDatabase::greatest(const QString& table, const QString& column, const QString& whereColumn,
@@ -353,10 +339,16 @@ qint64 AlbumDatabase::greatest(const QString& table, const QString& column, cons
     clearError();
     if (!checkColumn(op, table, column))
         return -1;
-    QString sql = QStringLiteral("SELECT MAX(%1) AS MAXDATA FROM %2").arg(q(column), q(table));
+    return selectNumber(op, QStringLiteral("MAX(%1) AS MAXDATA").arg(q(column)), table, whereColumn, equals);
+}
+
+qint64 AlbumDatabase::selectNumber(const QString& operation, const QString& what, const QString& table,
+                                   const QString& whereColumn, const QVariant& equals)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, q(table));
     QVariantList bound;
     if (!whereColumn.isEmpty()) {
-        if (!checkColumn(op, table, whereColumn))
+        if (!checkColumn(operation, table, whereColumn))
             return -1;
         sql += QStringLiteral(" WHERE %1=?1").arg(q(whereColumn));
         bound << equals;
@@ -364,7 +356,7 @@ qint64 AlbumDatabase::greatest(const QString& table, const QString& column, cons
     m_conn.clearError();
     const QVariant v = m_conn.scalar(sql, bound, 0);
     if (m_conn.errorCode() != 0) {
-        fail(op);
+        fail(operation);
         return -1;
     }
     return v.toLongLong();
@@ -1026,25 +1018,21 @@ bool AlbumDatabase::clearPhotoDigest(int photoNo)
 
 std::optional<PhotoRow> AlbumDatabase::photo(const QString& photoFileName)
 {
-    clearError();
-    syncColumns();
-    SqlQuery query = m_conn.query(
-        QStringLiteral("SELECT %1 FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1").arg(photoSelectList()));
-    query.bind(1, photoFileName);
-    if (query.next())
-        return readPhoto(query);
-    if (!query.ok())
-        fail(QStringLiteral("GetPhotoData"));
-    return std::nullopt;
+    return firstPhotoWhere(QStringLiteral("PhotoFileName"), photoFileName);
 }
 
 std::optional<PhotoRow> AlbumDatabase::photoByNo(int photoNo)
 {
+    return firstPhotoWhere(QStringLiteral("PhotoNo"), photoNo);
+}
+
+std::optional<PhotoRow> AlbumDatabase::firstPhotoWhere(const QString& column, const QVariant& equals)
+{
     clearError();
     syncColumns();
-    SqlQuery query = m_conn.query(
-        QStringLiteral("SELECT %1 FROM PHOTOT WHERE PhotoNo=?1 ORDER BY rowid LIMIT 1").arg(photoSelectList()));
-    query.bind(1, photoNo);
+    SqlQuery query = m_conn.query(QStringLiteral("SELECT %1 FROM PHOTOT WHERE %2=?1 ORDER BY rowid LIMIT 1")
+                                      .arg(photoSelectList(), column));
+    query.bind(1, equals);
     if (query.next())
         return readPhoto(query);
     if (!query.ok())

@@ -236,6 +236,12 @@ private:
     PhotoRow readPhoto(SqlQuery& q) const;
     bool descendants(int folderNo, QList<int>* out);
     bool readFolders(SqlQuery& q, FolderRows* rows);
+    // SELECT `what` FROM `table` [WHERE whereColumn = equals] as a number;
+    // -1 when a column is unknown or the query fails (reported as `operation`).
+    qint64 selectNumber(const QString& operation, const QString& what, const QString& table,
+                        const QString& whereColumn, const QVariant& equals);
+    // The first photo row (in row order) whose `column` (a fixed column name) equals the value.
+    std::optional<PhotoRow> firstPhotoWhere(const QString& column, const QVariant& equals);
 
     SqlConnection m_conn;
     QString m_path;
