@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Draft.h"
+#include "model/OwnedItemIterator.h"
 
 #include <memory>
 #include <vector>
@@ -67,17 +68,7 @@ public:
     const QString& DraftFolder() const { return m_folder; }
     void setDraftFolder(const QString& v) { m_folder = v; }
 
-    class const_iterator {
-    public:
-        explicit const_iterator(Items::const_iterator it) : m_it(it) {}
-        Draft& operator*() const { return **m_it; }
-        Draft* operator->() const { return m_it->get(); }
-        const_iterator& operator++() { ++m_it; return *this; }
-        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
-        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
-    private:
-        Items::const_iterator m_it;
-    };
+    using const_iterator = OwnedItemIterator<Draft>;
     const_iterator begin() const { return const_iterator(m_items.begin()); }
     const_iterator end() const { return const_iterator(m_items.end()); }
 

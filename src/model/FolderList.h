@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/OwnedItemIterator.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -129,17 +131,7 @@ public:
     // written back; a parent chain that loops makes the load fail.
     FolderLoadResult LoadFromStore(const FolderLoadOptions& options = {});
 
-    class const_iterator {
-    public:
-        explicit const_iterator(Children::const_iterator it) : m_it(it) {}
-        FolderList& operator*() const { return **m_it; }
-        FolderList* operator->() const { return m_it->get(); }
-        const_iterator& operator++() { ++m_it; return *this; }
-        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
-        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
-    private:
-        Children::const_iterator m_it;
-    };
+    using const_iterator = OwnedItemIterator<FolderList>;
     const_iterator begin() const { return const_iterator(m_children.begin()); }
     const_iterator end() const { return const_iterator(m_children.end()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DraftList.h"
+#include "model/OwnedItemIterator.h"
 #include "model/Photo.h"
 
 #include <QHash>
@@ -102,17 +103,7 @@ public:
     void addObserver(PhotoListObserver* observer);
     void removeObserver(PhotoListObserver* observer);
 
-    class const_iterator {
-    public:
-        explicit const_iterator(Items::const_iterator it) : m_it(it) {}
-        Photo& operator*() const { return **m_it; }
-        Photo* operator->() const { return m_it->get(); }
-        const_iterator& operator++() { ++m_it; return *this; }
-        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
-        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
-    private:
-        Items::const_iterator m_it;
-    };
+    using const_iterator = OwnedItemIterator<Photo>;
     const_iterator begin() const { return const_iterator(m_items.begin()); }
     const_iterator end() const { return const_iterator(m_items.end()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/OwnedItemIterator.h"
 #include "model/Property.h"
 
 #include <QString>
@@ -68,23 +69,7 @@ public:
     // Sets the value of the first item with that key; false when absent.
     bool setValue(const QString& key, const QString& value);
 
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = Property;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Property*;
-        using reference = Property&;
-        explicit const_iterator(Items::const_iterator it) : m_it(it) {}
-        Property& operator*() const { return **m_it; }
-        Property* operator->() const { return m_it->get(); }
-        const_iterator& operator++() { ++m_it; return *this; }
-        const_iterator operator++(int) { auto t = *this; ++m_it; return t; }
-        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
-        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
-    private:
-        Items::const_iterator m_it;
-    };
+    using const_iterator = OwnedItemIterator<Property>;
     const_iterator begin() const { return const_iterator(m_items.begin()); }
     const_iterator end() const { return const_iterator(m_items.end()); }
 
