@@ -173,7 +173,7 @@ TEST(FolderList, LoadRepairsForbiddenCharactersAndDuplicates)
     ASSERT_TRUE(result.ok) << result.description.toStdString();
 
     // One message for the forbidden character, exactly as shown to the user.
-    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].title, "フォルダ名の変更のエラー");
     EXPECT_EQ(ui.messages[0].text,
               "フォルダ名に使用禁止の文字(\\ / : , ; * ? \" < > |)が\r"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AlbumStore.h"
-#include "platform/Interaction.h"
+#include "support/RecordingInteraction.h"
 
 #include <QMap>
 #include <QSet>
@@ -10,40 +10,6 @@
 #include <algorithm>
 
 namespace zvtest {
-
-// Records every message; answers questions with their default.
-class RecordingInteraction : public zv::Interaction {
-public:
-    struct Message {
-        QString title;
-        QString text;
-        zv::MessageIcon icon;
-    };
-    RecordingInteraction() { m_previous = zv::setInteraction(this); }
-    ~RecordingInteraction() override { zv::setInteraction(m_previous); }
-
-    void message(const QString& title, const QString& text, zv::MessageIcon icon) override
-    {
-        messages.push_back({title, text, icon});
-    }
-    zv::Answer question(const QString&, const QString&, zv::Buttons, zv::Answer def,
-                        zv::MessageIcon) override
-    {
-        return def;
-    }
-    void progressBegin(const QString&, const QString& label, int) override { progressLabels << label; }
-    void progressUpdate(int value, const QString&) override { progressValues << value; }
-    bool progressCancelled() override { return false; }
-    void progressEnd() override {}
-    void processEvents() override {}
-
-    std::vector<Message> messages;
-    QStringList progressLabels;
-    QList<int> progressValues;
-
-private:
-    zv::Interaction* m_previous = nullptr;
-};
 
 // The album database in memory, with switches to make operations fail.
 class FakeStore : public zv::AlbumStore {

@@ -93,7 +93,7 @@ TEST(AlbumTemplate, MissingTemplateFailsExceptForGeneralAlbums)
 
     AlbumTemplate t;
     EXPECT_FALSE(t.OpenTemplate(path));
-    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, "テンプレート読込みエラー（" + path + ")");
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
 
@@ -119,7 +119,7 @@ TEST(AlbumTemplate, TemplateMessages)
     EXPECT_EQ(AlbumTemplate::templateMessage(dir.file("ない"), "Open"), QString());
     EXPECT_TRUE(AlbumTemplate::showTemplateMessage(path, "Open"));
     EXPECT_FALSE(AlbumTemplate::showTemplateMessage(path, "New"));
-    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
 }
 
