@@ -158,7 +158,7 @@ bool PhotoListManager::IsSupportedExtentionJPG(const QString& extension)
     return photoimport::IsSupportedExtentionJPG(extension);
 }
 
-std::unique_ptr<Photo> PhotoListManager::newPhoto()
+std::unique_ptr<Photo> PhotoListManager::newPhoto(const QString& extension)
 {
     PhotoList& list = *photoList();
     auto photo = std::make_unique<Photo>();
@@ -169,6 +169,11 @@ std::unique_ptr<Photo> PhotoListManager::newPhoto()
         photo->propertyList().setValue(torimakeys::WorkType, QString());
         photo->propertyList().setValue(torimakeys::WorkContent, QString());
     }
+    // Set last: the names are also items of the photo's property list.
+    const QString key = list.GetNewKey();
+    photo->setKey(key);
+    photo->setPhotoFileName(extension.isEmpty() ? key : key + QLatin1Char('.') + extension);
+    photo->setStampFileName(stampName(key));
     return photo;
 }
 
@@ -254,14 +259,7 @@ Photo* PhotoListManager::createFromFile(const QString& path, const ImportTarget&
     if (info.bitsPerPixel == 32)
         return fail(photoimport::bits32Message(name), {});
 
-    PhotoList& list = *photoList();
-    std::unique_ptr<Photo> photo = newPhoto();
-    const QString key = list.GetNewKey();
-    const QString extension = imaging::upperExtension(name);
-    const QString fileName = extension.isEmpty() ? key : key + QLatin1Char('.') + extension;
-    photo->setKey(key);
-    photo->setPhotoFileName(fileName);
-    photo->setStampFileName(stampName(key));
+    std::unique_ptr<Photo> photo = newPhoto(imaging::upperExtension(name));
     const QString copyPath = photo->PhotoFullPath();
     const QString stampPath = photo->StampFullPath();
 
@@ -304,12 +302,7 @@ Photo* PhotoListManager::AddPhotoFromLead(const QImage& image, const QString& da
         return fail(QStringLiteral("画像がありません"), {});
     m_lastSize = image.size();
 
-    PhotoList& list = *photoList();
-    std::unique_ptr<Photo> photo = newPhoto();
-    const QString key = list.GetNewKey();
-    photo->setKey(key);
-    photo->setPhotoFileName(key + QStringLiteral(".JPG"));
-    photo->setStampFileName(stampName(key));
+    std::unique_ptr<Photo> photo = newPhoto(QStringLiteral("JPG"));
     QStringList made{photo->PhotoFullPath()};
     const files::WriteResult saved = imaging::saveAsJpeg(image, photo->PhotoFullPath(), imaging::kBestJpegQuality);
     if (!saved.ok)
@@ -332,12 +325,7 @@ Photo* PhotoListManager::AddPhotoFromImageKit(
     m_lastError.clear();
     if (!photoList())
         return fail(QStringLiteral("アルバムが開かれていません"), {});
-    PhotoList& list = *photoList();
-    std::unique_ptr<Photo> photo = newPhoto();
-    const QString key = list.GetNewKey();
-    photo->setKey(key);
-    photo->setPhotoFileName(key + QStringLiteral(".JPG"));
-    photo->setStampFileName(stampName(key));
+    std::unique_ptr<Photo> photo = newPhoto(QStringLiteral("JPG"));
     const QStringList made{photo->PhotoFullPath(), photo->StampFullPath()};
     if (!writeFiles || !writeFiles(made.at(0), made.at(1)) || !QFileInfo(made.at(0)).isFile()
         || !QFileInfo(made.at(1)).isFile())

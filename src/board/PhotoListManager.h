@@ -159,7 +159,9 @@ public:
 
 private:
     struct Made;
-    std::unique_ptr<Photo> newPhoto();
+    // A photo of the list's next key with its photo file (key + "." +
+    // extension, the key alone without one) and stamp names set.
+    std::unique_ptr<Photo> newPhoto(const QString& extension);
     Photo* createFromFile(const QString& path, const ImportTarget& target, bool importDefaults);
     Photo* commit(std::unique_ptr<Photo> photo, const ImportTarget& target, const QStringList& madeFiles);
     void applyDefaults(Photo& photo, const QString& path, const std::optional<BoardRecordValues>& record);
