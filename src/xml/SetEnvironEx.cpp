@@ -46,19 +46,6 @@ void collectElementsNamed(xmlNodePtr node, const QString& name, QList<xmlNodePtr
     }
 }
 
-// The element names from below the nearest ancestor `stopName` down to `element`.
-QStringList pathNames(const xmlNode* element, const QString& stopName)
-{
-    QStringList names{nodeName(element)};
-    for (const xmlNode* p = element->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
-        const QString name = nodeName(p);
-        if (name == stopName)
-            break;
-        names.prepend(name);
-    }
-    return names;
-}
-
 // The elements at the given name path below the document, in document order.
 QList<xmlNodePtr> selectPath(xmlDocPtr doc, const QStringList& names)
 {
@@ -106,7 +93,7 @@ const QStringList& keyAttributes()
 // The one element of the loaded file that `leaf` stands for, or null.
 xmlNodePtr targetOf(xmlDocPtr doc, const xmlNode* leaf, const QString& setName)
 {
-    const QList<xmlNodePtr> matches = selectPath(doc, pathNames(leaf, setName));
+    const QList<xmlNodePtr> matches = selectPath(doc, localePathNames(leaf, setName));
     if (matches.size() == 1)
         return matches.first();
     if (matches.size() < 2)

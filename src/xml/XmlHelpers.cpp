@@ -396,10 +396,10 @@ bool RelaceNode(const xmlNode* source, xmlNodePtr target)
     return true;
 }
 
-QString GetLocalePath(const xmlNode* element, const QString& stopName)
+QStringList localePathNames(const xmlNode* element, const QString& stopName)
 {
     if (!element)
-        return QString();
+        return {};
     QStringList names{nodeName(element)};
     for (const xmlNode* p = element->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
         const QString name = nodeName(p);
@@ -407,7 +407,14 @@ QString GetLocalePath(const xmlNode* element, const QString& stopName)
             break;
         names.prepend(name);
     }
-    return QStringLiteral("./") + names.join(QLatin1Char('/'));
+    return names;
+}
+
+QString GetLocalePath(const xmlNode* element, const QString& stopName)
+{
+    if (!element)
+        return QString();
+    return QStringLiteral("./") + localePathNames(element, stopName).join(QLatin1Char('/'));
 }
 
 } // namespace zv

@@ -132,6 +132,8 @@ bool RelaceNode(const xmlNode* source, xmlNodePtr target);
 // nearest ancestor named `stopName` (all ancestors below the document when
 // there is none), joined by "/", ending with the element's own name.
 QString GetLocalePath(const xmlNode* element, const QString& stopName);
+// The same names as a list (empty for no element).
+QStringList localePathNames(const xmlNode* element, const QString& stopName);
 
 // ---- adjusting shared files by the standard's definition -------------------
 

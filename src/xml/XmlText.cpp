@@ -172,38 +172,41 @@ void indented(const xmlNode* node, int level, QStringList& lines)
 
 } // namespace
 
-QString escapeText(const QString& text)
+namespace {
+
+QString escaped(const QString& text, bool attribute)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        default: out += c;
+        case '&': out += QStringLiteral("&amp;"); continue;
+        case '<': out += QStringLiteral("&lt;"); continue;
+        case '>': out += QStringLiteral("&gt;"); continue;
         }
+        if (attribute) {
+            switch (c.unicode()) {
+            case '"': out += QStringLiteral("&quot;"); continue;
+            case '\t': out += QStringLiteral("&#9;"); continue;
+            case '\n': out += QStringLiteral("&#10;"); continue;
+            case '\r': out += QStringLiteral("&#13;"); continue;
+            }
+        }
+        out += c;
     }
     return out;
 }
 
+} // namespace
+
+QString escapeText(const QString& text)
+{
+    return escaped(text, false);
+}
+
 QString escapeAttribute(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        case '\t': out += QStringLiteral("&#9;"); break;
-        case '\n': out += QStringLiteral("&#10;"); break;
-        case '\r': out += QStringLiteral("&#13;"); break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escaped(text, true);
 }
 
 QString xmlText(const xmlNode* node, XmlLayout layout)
