@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/ServiceSlot.h"
 #include "platform/StdoLog.h"
 
 #include <QDir>
@@ -117,22 +118,17 @@ QString BlackboardSearch::existingBoardFile(const QString& photoFolder, const QS
 }
 
 namespace {
-BlackboardSearch* g_search = nullptr;
+ServiceSlot<BlackboardSearch> g_search;
 }
 
 BlackboardSearch& blackboardSearch()
 {
-    if (g_search)
-        return *g_search;
-    static BlackboardSearch fallback;
-    return fallback;
+    return g_search.get();
 }
 
 BlackboardSearch* setBlackboardSearch(BlackboardSearch* search)
 {
-    BlackboardSearch* previous = g_search;
-    g_search = search;
-    return previous;
+    return g_search.set(search);
 }
 
 } // namespace zv

@@ -1,25 +1,21 @@
 #include "platform/Interaction.h"
 
 #include "platform/ConsoleInteraction.h"
+#include "platform/ServiceSlot.h"
 
 namespace zv {
 namespace {
-Interaction* g_current = nullptr;
+ServiceSlot<Interaction, ConsoleInteraction> g_interaction;
 }
 
 Interaction& interaction()
 {
-    if (g_current)
-        return *g_current;
-    static ConsoleInteraction fallback;
-    return fallback;
+    return g_interaction.get();
 }
 
 Interaction* setInteraction(Interaction* impl)
 {
-    Interaction* previous = g_current;
-    g_current = impl;
-    return previous;
+    return g_interaction.set(impl);
 }
 
 QString displayText(const QString& text)

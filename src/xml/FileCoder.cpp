@@ -2,25 +2,21 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ServiceSlot.h"
 
 namespace zv {
 namespace {
-FileCoder* g_coder = nullptr;
+ServiceSlot<FileCoder, UnavailableFileCoder> g_coder;
 }
 
 FileCoder& fileCoder()
 {
-    if (g_coder)
-        return *g_coder;
-    static UnavailableFileCoder fallback;
-    return fallback;
+    return g_coder.get();
 }
 
 FileCoder* setFileCoder(FileCoder* coder)
 {
-    FileCoder* previous = g_coder;
-    g_coder = coder;
-    return previous;
+    return g_coder.set(coder);
 }
 
 QString fileCoderWorkFolder()
