@@ -1,11 +1,6 @@
 #include "delivery/DeliveryImage.h"
 
-#include "platform/Paths.h"
-#include "platform/TextCodec.h"
-
-#include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zv {
@@ -63,9 +58,7 @@ QString DeliveryImage::genreFolder(int disk, const QString& genre) const
 
 void DeliveryImage::setLogPath(const QString& path)
 {
-    m_logPath = path;
-    m_logSet = true;
-    m_logFile.reset();
+    m_log = StdoLog(path);
 }
 
 bool DeliveryImage::makeFolder(const QString& path, QString* error)
@@ -91,17 +84,7 @@ bool DeliveryImage::isFolder(const QString& path)
 
 void DeliveryImage::log(const QString& text)
 {
-    if (!m_logFile) {
-        const QString path = m_logSet ? m_logPath : paths::userDataDir() + QStringLiteral("/STDOLOG.LOG");
-        m_logFile = std::make_shared<QFile>(path);
-        if (!path.isEmpty())
-            m_logFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-    }
-    if (!m_logFile->isOpen())
-        return;
-    const QString line = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(':')
-        + text + QStringLiteral("\r\n");
-    m_logFile->write(cp932::encodeLossy(line));
+    m_log.write(text);
 }
 
 QString DeliveryImage::AllocateDiskFolder(const QString& genre, const QString& subPath, double size,

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/StdoLog.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
-
-#include <memory>
-
-class QFile;
 
 namespace zv {
 
@@ -61,10 +59,8 @@ private:
     int m_current = 1;
     QList<double> m_used; // index 0 = disk 1
     double m_perDisk = 0;
-    QString m_logPath;
-    bool m_logSet = false;
-    // The log stays open for the run instead of being opened for every line.
-    std::shared_ptr<QFile> m_logFile;
+    // Open for the whole run instead of being opened for every line.
+    StdoLog m_log;
     // Folders this run made or found, so that each file does not look them up again.
     QSet<QString> m_folders;
 };
