@@ -62,6 +62,18 @@ public:
         return persister.CreateStore(album, store);
     }
 
+    // Creates the album on disk and closes it again, for tests that open it
+    // elsewhere (a child process, the command line).
+    bool createClosed() const
+    {
+        zv::Album album;
+        std::shared_ptr<zv::DatabaseAlbumStore> store;
+        if (!create(album, store))
+            return false;
+        album.CloseAlbum();
+        return true;
+    }
+
     // Opens the album from disk into `album`.
     bool open(zv::Album& album, std::shared_ptr<zv::DatabaseAlbumStore>& store) const
     {

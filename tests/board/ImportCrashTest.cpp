@@ -55,12 +55,7 @@ TEST(ImportCrash, AKilledImportLeavesEveryRowWithItsFileAndStamp)
     TempDir dir;
     ScriptedInteraction ui;
     AlbumOnDisk disk(dir.path());
-    {
-        Album album;
-        std::shared_ptr<DatabaseAlbumStore> store;
-        ASSERT_TRUE(disk.create(album, store));
-        album.CloseAlbum();
-    }
+    ASSERT_TRUE(disk.createClosed());
     QStringList files;
     for (int i = 0; i < 4; ++i) {
         files << dir.file(QStringLiteral("src%1.jpg").arg(i));

@@ -52,12 +52,7 @@ TEST(ImportVerb, ImportsAFolderByNameAndIntoAClassificationFolder)
     TempDir home;
     ScriptedInteraction ui;
     AlbumOnDisk disk(dir.path());
-    {
-        Album album;
-        std::shared_ptr<DatabaseAlbumStore> store;
-        ASSERT_TRUE(disk.create(album, store));
-        album.CloseAlbum();
-    }
+    ASSERT_TRUE(disk.createClosed());
     const QString src = dir.file(QStringLiteral("src"));
     ASSERT_TRUE(QDir().mkpath(src));
     ASSERT_TRUE(photos::makeJpeg(src + QStringLiteral("/b.jpg"), 64, 48));
