@@ -57,6 +57,25 @@ FolderRow folderFrom(SqlQuery& query)
 
 const QString kFolderColumns = QStringLiteral("FolderNo, FolderMei, FolderType, ParentNo, POrder");
 
+// Appends every row of the query, made by `read`, and tells `progress` of
+// each one (rows so far, `total`, the row's label). False when the query failed.
+template <class Row, class Read, class Label>
+bool readRows(SqlQuery& query, QList<Row>* rows, Read read, int total, const LoadProgress& progress, Label label)
+{
+    while (query.next()) {
+        rows->append(read(query));
+        if (progress)
+            progress(int(rows->size()), total, label(rows->constLast()));
+    }
+    return query.ok();
+}
+
+template <class Row, class Read>
+bool readRows(SqlQuery& query, QList<Row>* rows, Read read)
+{
+    return readRows(query, rows, read, 0, {}, [](const Row&) { return QString(); });
+}
+
 DraftRow draftFrom(SqlQuery& query)
 {
     DraftRow row;
@@ -547,9 +566,13 @@ bool AlbumDatabase::setFolderOrder(const QList<int>& folderNosInOrder, int first
 
 bool AlbumDatabase::readFolders(SqlQuery& query, FolderRows* rows)
 {
-    while (query.next())
-        rows->append(folderFrom(query));
-    return query.ok();
+    return readRows(query, rows, folderFrom);
+}
+
+int AlbumDatabase::progressTotal(const QString& table)
+{
+    m_conn.clearError();
+    return int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, 0).toLongLong()) + 1;
 }
 
 std::optional<FolderRow> AlbumDatabase::folder(int folderNo)
@@ -1044,18 +1067,13 @@ PhotoRows AlbumDatabase::photos(const LoadProgress& progress)
 {
     clearError();
     syncColumns();
-    m_conn.clearError();
-    const int total = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PHOTOT"), {}, 0).toLongLong()) + 1;
+    const int total = progressTotal(QStringLiteral("PHOTOT"));
     PhotoRows rows;
     rows.reserve(total);
     SqlQuery query = m_conn.query(
         QStringLiteral("SELECT %1 FROM PHOTOT ORDER BY PListNo ASC, FolderNo ASC, rowid").arg(photoSelectList()));
-    while (query.next()) {
-        rows.append(readPhoto(query));
-        if (progress)
-            progress(int(rows.size()), total, rows.constLast().pcol(5));
-    }
-    if (!query.ok())
+    if (!readRows(query, &rows, [this](SqlQuery& q) { return readPhoto(q); }, total, progress,
+                  [](const PhotoRow& row) { return row.pcol(5); }))
         fail(QStringLiteral("GetPhotoData"));
     return rows;
 }
@@ -1068,9 +1086,7 @@ PhotoRows AlbumDatabase::photosInFolder(int folderNo)
     SqlQuery query = m_conn.query(
         QStringLiteral("SELECT %1 FROM PHOTOT WHERE FolderNo=?1 ORDER BY PListNo ASC, rowid").arg(photoSelectList()));
     query.bind(1, folderNo);
-    while (query.next())
-        rows.append(readPhoto(query));
-    if (!query.ok())
+    if (!readRows(query, &rows, [this](SqlQuery& q) { return readPhoto(q); }))
         fail(QStringLiteral("GetPhotoData"));
     return rows;
 }
@@ -1148,9 +1164,7 @@ DraftRows AlbumDatabase::draftsOfPhoto(int photoNo)
     SqlQuery query =
         m_conn.query(QStringLiteral("SELECT %1 FROM DRAFTT WHERE PhotoNo=?1 ORDER BY rowid").arg(kDraftColumns));
     query.bind(1, photoNo);
-    while (query.next())
-        rows.append(draftFrom(query));
-    if (!query.ok())
+    if (!readRows(query, &rows, draftFrom))
         fail(QStringLiteral("GetDraftData"));
     return rows;
 }
@@ -1158,16 +1172,10 @@ DraftRows AlbumDatabase::draftsOfPhoto(int photoNo)
 DraftRows AlbumDatabase::drafts(const LoadProgress& progress)
 {
     clearError();
-    m_conn.clearError();
-    const int total = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DRAFTT"), {}, 0).toLongLong()) + 1;
+    const int total = progressTotal(QStringLiteral("DRAFTT"));
     DraftRows rows;
     SqlQuery query = m_conn.query(QStringLiteral("SELECT %1 FROM DRAFTT ORDER BY rowid").arg(kDraftColumns));
-    while (query.next()) {
-        rows.append(draftFrom(query));
-        if (progress)
-            progress(int(rows.size()), total, rows.constLast().draftFileName);
-    }
-    if (!query.ok())
+    if (!readRows(query, &rows, draftFrom, total, progress, [](const DraftRow& row) { return row.draftFileName; }))
         fail(QStringLiteral("GetDraftData"));
     return rows;
 }
@@ -1232,9 +1240,10 @@ DigestRows AlbumDatabase::digests()
     DigestRows rows;
     SqlQuery query = m_conn.query(
         QStringLiteral("SELECT PhotoNo, POrder, NewPageFlg, Mokuji FROM DIGESTT ORDER BY POrder, rowid"));
-    while (query.next())
-        rows.append(DigestRow{int(query.integer(0)), int(query.integer(1)), query.integer(2) != 0, query.text(3)});
-    if (!query.ok())
+    const auto digestFrom = [](SqlQuery& q) {
+        return DigestRow{int(q.integer(0)), int(q.integer(1)), q.integer(2) != 0, q.text(3)};
+    };
+    if (!readRows(query, &rows, digestFrom))
         fail(QStringLiteral("GetDigestData"));
     return rows;
 }

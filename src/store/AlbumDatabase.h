@@ -236,6 +236,8 @@ private:
     PhotoRow readPhoto(SqlQuery& q) const;
     bool descendants(int folderNo, QList<int>* out);
     bool readFolders(SqlQuery& q, FolderRows* rows);
+    // Rows of the table + 1: the total a loading progress counts towards.
+    int progressTotal(const QString& table);
     // SELECT `what` FROM `table` [WHERE whereColumn = equals] as a number;
     // -1 when a column is unknown or the query fails (reported as `operation`).
     qint64 selectNumber(const QString& operation, const QString& what, const QString& table,

@@ -541,6 +541,15 @@ TEST_F(AlbumDatabaseTest, LoadingReportsProgressInAlbumOrder)
     // PListNo first, then FolderNo.
     EXPECT_EQ(labels, (QStringList{"1/5 題2", "2/5 題1", "3/5 題4", "4/5 題3"}));
     EXPECT_EQ(rows.at(0).pcols.size(), 5); // trailing empty columns are not kept
+
+    // Drawings count the same way and are labelled by their file names.
+    ASSERT_TRUE(db.insertDrafts({draftRow(7, 1), draftRow(3, 2)}));
+    labels.clear();
+    const DraftRows drafts = db.drafts([&](int done, int total, const QString& label) {
+        labels << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(label);
+    });
+    EXPECT_EQ(drafts.size(), 2);
+    EXPECT_EQ(labels, (QStringList{"1/3 D0000007.PDF", "2/3 D0000003.PDF"}));
 }
 
 TEST_F(AlbumDatabaseTest, GenericInsertChecksNamesAndBindsValues)
