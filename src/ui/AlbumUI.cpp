@@ -10,6 +10,7 @@
 #include "model/PhotoList.h"
 #include "platform/Interaction.h"
 #include "store/PhotoClipboard.h"
+#include "ui/AlbumExportXML.h"
 #include "ui/AlbumOpenCheck.h"
 #include "ui/PlaceholderPane.h"
 #include "ui/WindowCaption.h"
@@ -150,6 +151,9 @@ AlbumUI::AlbumUI(QWidget* parent)
         return QDesktopServices::openUrl(url);
     };
     defaults.closeFloatingWindows = [] {};
+    defaults.exportXml = [this](Album& album, bool isAllAlbum, const QString& targetFolder) {
+        runExportDialog(album, isAllAlbum, targetFolder);
+    };
     m_hooks = defaults;
 
     registerWindowCommands();
@@ -218,6 +222,7 @@ void AlbumUI::setHooks(const AlbumUIHooks& hooks)
     if (hooks.openExternal) m_hooks.openExternal = hooks.openExternal;
     if (hooks.closeFloatingWindows) m_hooks.closeFloatingWindows = hooks.closeFloatingWindows;
     if (hooks.onUnload) m_hooks.onUnload = hooks.onUnload;
+    if (hooks.exportXml) m_hooks.exportXml = hooks.exportXml;
 }
 
 void AlbumUI::setPhotoListManager(PhotoListManager* manager)
@@ -444,6 +449,7 @@ void AlbumUI::registerWindowCommands()
     m_actions.insert(QStringLiteral("FileSave"), [this] { saveAlbum(); });
     m_actions.insert(QStringLiteral("FileExit"), [this] { close(); });
     m_actions.insert(QStringLiteral("TmpVisible"), [this] { toggleUnsortedBox(); });
+    m_actions.insert(QStringLiteral("FileExportXML"), [this] { Command_FileXMLExport(true); });
     m_actions.insert(QStringLiteral("PhotoWindow"), [this] { photoWindowButton(); });
     m_actions.insert(QStringLiteral("ToolExplorer"), [this] {
         // The import component's last folder; the home folder when it has none.
@@ -884,6 +890,30 @@ bool AlbumUI::newAlbum(const NewAlbumRequest& request)
         return false;
     albumShown(request.albumPath);
     return true;
+}
+
+void AlbumUI::Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder)
+{
+    Album* album = m_session ? m_session->album() : nullptr;
+    if (!album)
+        return;
+    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
+        list->commitPendingEdit();
+    m_hooks.exportXml(*album, isAllAlbum, targetFolder);
+}
+
+void AlbumUI::runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder)
+{
+    AlbumExportXML dialog(this);
+    AlbumExportXmlCore& core = dialog.core();
+    core.saveAlbumDatabase = [this](Album&) { return m_session && m_session->save(); };
+    core.openFolder = [this](const QString& folder) { m_hooks.openExternal(folder); };
+    core.status = [this](const QString& text) { changeStatusBar(text); };
+    dialog.setTargetFolder(targetFolder);
+    dialog.setAlbum(&album);
+    dialog.setIsAllAlbum(isAllAlbum);
+    dialog.exec();
+    changeStatusBar(QString());
 }
 
 void AlbumUI::runFileOpen()

@@ -50,6 +50,9 @@ struct AlbumUIHooks {
     // Runs once when the window is finally unloaded (after the album was
     // saved and closed): settings files and the input history are written.
     std::function<void()> onUnload;
+    // The delivery output dialog for the album, in the mode the arguments
+    // give (whole album; a folder of the tree; the marked photos).
+    std::function<void(Album&, bool isAllAlbum, const QString& targetFolder)> exportXml;
 };
 
 // The main window: menus and tool bar built from the command table, the
@@ -109,6 +112,9 @@ public:
     bool closeAlbum(bool silent = false);
     bool saveAlbum();
     void updateCaption();
+    // The delivery output: whole album (`isAllAlbum`, no folder), a folder
+    // of the tree (its photos marked selected), or the marked photos.
+    void Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder = QString());
     QString batchListFile() const { return m_batchListFile; }
 
     // Jumps to a photo's item (delivery check, search window).
@@ -155,6 +161,7 @@ private:
     void optionDialog(int settingIndex, const QString& title, const QString& text,
                       const QString& on, const QString& off, const QString& ok, const QString& cancel);
     void finalUnload();
+    void runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder);
 
     std::array<std::unique_ptr<AlbumPane>, kPaneCount> m_panes;
     std::unique_ptr<AlbumSession> m_session;

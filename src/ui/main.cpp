@@ -38,8 +38,15 @@ int main(int argc, char** argv)
     window.setSession(std::make_unique<zv::ui::CsaAlbumSession>());
     window.setPhotoListManager(&manager);
     window.setPane(std::make_unique<zv::ui::TempPhotoFolderCtl>());
-    window.setPane(std::make_unique<zv::ui::SortPhotoFolderCtl>());
-    window.setPane(std::make_unique<zv::ui::ListPhotoFolderCtl>());
+    auto tree = std::make_unique<zv::ui::SortPhotoFolderCtl>();
+    auto list = std::make_unique<zv::ui::ListPhotoFolderCtl>();
+    // Delivery output of a folder (its photos are marked by the tree) and of
+    // the photos marked by the list.
+    tree->setCommandHandler(QStringLiteral("PopupExportXML"),
+                            [&window](const QString& folder) { window.Command_FileXMLExport(false, folder); });
+    list->setExportXmlAction([&window](const QStringList&) { window.Command_FileXMLExport(false); });
+    window.setPane(std::move(tree));
+    window.setPane(std::move(list));
 
     zv::ui::AlbumUIStartUpHost host(window);
     zv::ui::AlbumUIHooks hooks;

@@ -347,6 +347,27 @@ TEST_F(AlbumUITest, OpeningAndClosingRebindsThePanesAndTheImporter)
     window->setPhotoListManager(nullptr);
 }
 
+TEST_F(AlbumUITest, DeliveryOutputOpensForTheWholeAlbumFromMenuAndToolBar)
+{
+    QList<std::pair<bool, QString>> runs;
+    AlbumUIHooks hooks;
+    hooks.exportXml = [&](zv::Album& album, bool isAllAlbum, const QString& folder) {
+        EXPECT_EQ(&album, session->album());
+        runs.append({isAllAlbum, folder});
+    };
+    window->setHooks(hooks);
+    EXPECT_FALSE(window->isCommandEnabled(QStringLiteral("FileExportXML")));
+    openFakeAlbum();
+    ASSERT_TRUE(window->isCommandEnabled(QStringLiteral("FileExportXML")));
+    window->toolAction(QStringLiteral("FileExportXML"))->trigger();
+    window->menuAction(QStringLiteral("MakeDeliveryImage"))->trigger();
+    window->Command_FileXMLExport(false, QStringLiteral("A\\B"));
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0], std::make_pair(true, QString()));
+    EXPECT_EQ(runs[1], std::make_pair(true, QString()));
+    EXPECT_EQ(runs[2], std::make_pair(false, QStringLiteral("A\\B")));
+}
+
 TEST_F(AlbumUITest, CloseQuestionNoKeepsTheAlbumAndShowsNoStartMenu)
 {
     openFakeAlbum();
