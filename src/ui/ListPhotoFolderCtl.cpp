@@ -431,6 +431,9 @@ void ListPhotoFolderCtl::buildWidgets()
     }
     m_tablePage->addWidget(strip);
     m_tablePage->setStretchFactor(0, 1);
+    // The strip keeps room for a description, a type and a sample line.
+    strip->setMinimumHeight(strip->fontMetrics().lineSpacing() * 3 + 6);
+    m_tablePage->setCollapsible(1, false);
     // The model goes in once the sample strip exists: setting it reports a
     // current cell, which updates the strip.
     m_table->setModel(m_model);
