@@ -12,24 +12,6 @@
 #include <QFileInfo>
 
 namespace zv::cli {
-namespace {
-
-// The nearest folder of the path (or above it) that exists, for the free
-// space of its drive.
-QString existingFolderOf(const QString& path)
-{
-    QString folder = QFileInfo(path).absoluteFilePath();
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        const QString parent = QFileInfo(folder).path();
-        if (parent == folder)
-            break;
-        folder = parent;
-    }
-    return folder;
-}
-
-} // namespace
-
 int verbExport(const QStringList& args)
 {
     const QString verb = QStringLiteral("export");
@@ -131,7 +113,7 @@ int verbExport(const QStringList& args)
         err(QStringLiteral("zorvane-cli export: この要領・基準ではスタイルシートを使用しません"));
     core.styleSheet = styleSheet && core.styleSheetOptionVisible();
 
-    if (!core.fitsOnDrive(existingFolderOf(core.chosenFolder)))
+    if (!core.fitsOnDrive(core.chosenFolder))
         return fail(QStringLiteral("出力先のドライブの空き容量がアルバムの大きさに足りません：%1").arg(core.chosenFolder));
 
     core.saveAlbumDatabase = [&opened](Album& a) { return a.SavePro(opened->persister, 0); };

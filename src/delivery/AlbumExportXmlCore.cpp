@@ -128,7 +128,16 @@ bool AlbumExportXmlCore::fitsOnDrive(const QString& folder) const
 {
     if (!m_album || m_album->albumPath().isEmpty())
         return true;
-    const QStorageInfo storage(folder);
+    // A folder still to be made lies on the drive of its nearest existing
+    // parent.
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    while (!existing.isEmpty() && !QFileInfo(existing).isDir()) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    const QStorageInfo storage(existing);
     if (!storage.isValid())
         return false;
     return folderSize(albumfiles::filesFolder(m_album->albumPath())) < storage.bytesAvailable();

@@ -67,8 +67,8 @@ public:
     bool prettyPrint = true;         // "管理ファイルを改行で整形"
     bool softTagBlank = false;       // "ｿﾌﾄﾒｰｶTAG 空欄にする"
 
-    // OK enabled for the chosen folder: the album's files folder is smaller
-    // than the free space of its drive.
+    // OK enabled for the chosen folder (which need not exist yet): the
+    // album's files folder is smaller than the free space of its drive.
     bool fitsOnDrive(const QString& folder) const;
 
     // ---- hooks of the surrounding program ----

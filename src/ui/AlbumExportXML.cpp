@@ -18,24 +18,6 @@
 #include <algorithm>
 
 namespace zv {
-namespace {
-
-// The nearest existing folder at or above the path: a folder still to be
-// made lies on the drive of its parent.
-QString existingFolderOf(const QString& path)
-{
-    QString folder = QFileInfo(path).absoluteFilePath();
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        const QString parent = QFileInfo(folder).path();
-        if (parent == folder)
-            break;
-        folder = parent;
-    }
-    return folder;
-}
-
-} // namespace
-
 AlbumExportXML::AlbumExportXML(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(AlbumExportXmlCore::caption());
@@ -197,7 +179,7 @@ void AlbumExportXML::chooseFolder()
 
 void AlbumExportXML::folderChanged()
 {
-    m_folderFits = m_core.fitsOnDrive(existingFolderOf(m_folder->text().trimmed()));
+    m_folderFits = m_core.fitsOnDrive(m_folder->text().trimmed());
     updateEnabled();
 }
 
