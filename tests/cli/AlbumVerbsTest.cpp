@@ -3,10 +3,8 @@
 #include "cli/AlbumVerbSupport.h"
 #include "platform/Paths.h"
 
+#include "CliHome.h"
 #include "support/TestSupport.h"
-
-#include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -14,48 +12,22 @@ using namespace zv;
 
 namespace {
 
-struct VerbRun {
-    int status = -1;
-    QString out;
-    QString err;
-    std::string why() const { return (out + err).toStdString(); }
-};
+using zvtest::CliRun;
 
 class AlbumVerbs : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* sub : {"config", "data", "state", "photos"})
-            QDir().mkpath(dir.file(QString::fromLatin1(sub)));
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZORVANE_PROGRAM_DIR"), zvtest::installData());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file("config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.file("data"));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), dir.file("state"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env = zvtest::cliHome(dir, {"photos"});
         album = dir.file(QStringLiteral("現場①.csa"));
     }
 
-    VerbRun run(const QStringList& args) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ZORVANE_CLI_PATH), args);
-        VerbRun r;
-        if (!p.waitForStarted() || !p.waitForFinished(120000)) {
-            r.err = QStringLiteral("could not run zorvane-cli");
-            return r;
-        }
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    CliRun run(const QStringList& args) const { return zvtest::runCli(env, args); }
 
     // A construction album with two imported photos.
     void makeAlbum()
     {
-        VerbRun r = run({"new", album, "--standard", QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版")});
+        CliRun r = run({"new", album, "--standard", QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版")});
         ASSERT_EQ(r.status, 0) << r.why();
         r = run({"make-sample-photos", dir.file("photos"), "2"});
         ASSERT_EQ(r.status, 0) << r.why();
@@ -72,15 +44,15 @@ protected:
 
 TEST_F(AlbumVerbs, NewAlbumsOfEachKindAndRefusals)
 {
-    const VerbRun construction = run({"new", album, "--standard", QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版")});
+    const CliRun construction = run({"new", album, "--standard", QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版")});
     ASSERT_EQ(construction.status, 0) << construction.why();
     const QByteArray bytes = zvtest::readFile(album);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n<ZorvaneAlbum"));
-    const VerbRun dump = run({"dump", album});
+    const CliRun dump = run({"dump", album});
     ASSERT_EQ(dump.status, 0) << dump.why();
     EXPECT_EQ(dump.out, QStringLiteral("folder\t0\tINDEX_C\t工事管理情報\nfolder\t1\tTemp\t未整理箱\n"));
 
-    const VerbRun general = run({"new", dir.file("一般.csb"), "--general"});
+    const CliRun general = run({"new", dir.file("一般.csb"), "--general"});
     ASSERT_EQ(general.status, 0) << general.why();
     EXPECT_EQ(run({"dump", dir.file("一般.csb")}).out, QStringLiteral("folder\t1\tTemp\t未整理箱\n"));
 
@@ -94,7 +66,7 @@ TEST_F(AlbumVerbs, NewAlbumsOfEachKindAndRefusals)
         {{"new", dir.file("x.csa"), "--general"}, 2},
     };
     for (const auto& c : refusals) {
-        const VerbRun r = run(c.args);
+        const CliRun r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << r.why();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.csa")));
@@ -104,10 +76,10 @@ TEST_F(AlbumVerbs, SetEditsItemsAndFlagsAndDumpShowsThemAgain)
 {
     makeAlbum();
     const QString title = QStringLiteral("床掘①㈱ \"引用\" 'x' OR '1'='1");
-    VerbRun r = run({"set", album, "P0000001", QStringLiteral("写真タイトル=") + title, QStringLiteral("ダイジェスト対象=する"),
+    CliRun r = run({"set", album, "P0000001", QStringLiteral("写真タイトル=") + title, QStringLiteral("ダイジェスト対象=する"),
                  QStringLiteral("施工管理値=行1\r\n行2\t列")});
     ASSERT_EQ(r.status, 0) << r.why();
-    const VerbRun first = run({"dump", album});
+    const CliRun first = run({"dump", album});
     ASSERT_EQ(first.status, 0) << first.why();
     const QStringList lines = first.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << first.why();
@@ -142,7 +114,7 @@ TEST_F(AlbumVerbs, SetEditsItemsAndFlagsAndDumpShowsThemAgain)
 TEST_F(AlbumVerbs, SecondProgramGetsTheInUseMessageAndChangesNothing)
 {
     makeAlbum();
-    const VerbRun before = run({"dump", album});
+    const CliRun before = run({"dump", album});
     ASSERT_EQ(before.status, 0) << before.why();
     const QByteArray document = zvtest::readFile(album);
     {
@@ -152,7 +124,7 @@ TEST_F(AlbumVerbs, SecondProgramGetsTheInUseMessageAndChangesNothing)
         const QByteArray heldDocument = zvtest::readFile(album);
         for (const QStringList& args : {QStringList{"set", album, "P0000001", QStringLiteral("写真タイトル=変更")},
                                         QStringList{"dump", album}}) {
-            const VerbRun r = run(args);
+            const CliRun r = run(args);
             EXPECT_EQ(r.status, 1) << r.why();
             EXPECT_TRUE(r.out.isEmpty());
             EXPECT_TRUE(r.err.contains(QStringLiteral("アルバムOPENエラー"))) << r.why();

@@ -7,6 +7,8 @@
 #include "support/PhotoFixtures.h"
 #include "support/TestSupport.h"
 
+#include "CliHome.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,43 +20,17 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-    std::string why() const { return (out + err).toStdString(); }
-};
+using zvtest::CliRun;
 
 class ExportVerbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* sub : {"config", "data", "state", "src", "photos"})
-            QDir().mkpath(dir.file(QString::fromLatin1(sub)));
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZORVANE_PROGRAM_DIR"), zvtest::installData());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file("config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.file("data"));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), dir.file("state"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env = zvtest::cliHome(dir, {"src", "photos"});
         album = dir.file("現場.csa");
     }
 
-    CliRun runCli(const QStringList& args) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ZORVANE_CLI_PATH), args);
-        CliRun r;
-        if (!p.waitForStarted() || !p.waitForFinished(120000)) {
-            r.err = u8("could not run zorvane-cli");
-            return r;
-        }
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    CliRun runCli(const QStringList& args) const { return zvtest::runCli(env, args); }
 
     int import(const QStringList& args) const
     {
