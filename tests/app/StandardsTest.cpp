@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 
 #include "AppTestEnv.h"
+#include "InstalledStandards.h"
 
 #include <QProcess>
 
@@ -16,33 +17,7 @@
 
 namespace {
 
-const QString kR0503 = QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版");
-const QString kH2209 = QStringLiteral("国土交通省 デジタル写真管理情報基準 H22年9月版");
-const QString kMaff = QStringLiteral("農林水産省 電子化写真データの作成要領 H31年3月版");
-const QString kGeneral = QStringLiteral("一般写真アルバム");
-
-class Chooser : public zv::AlbumLocationChooser {
-public:
-    QString path;
-    int calls = 0;
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override
-    {
-        ++calls;
-        return path;
-    }
-};
-
-// Runs the start-up steps the start menu relies on.
-void prepare()
-{
-    zv::StartUpHost host;
-    zv::StartUp s(host);
-    s.determineProgramFolder();
-    s.readBranding();
-    s.determineUserDataFolder();
-    ASSERT_TRUE(s.installData());
-    s.loadYStatus();
-}
+using namespace zvtest::standards;
 
 void writeUserYstatus(const zvtest::AppTestEnv& env, const char* text)
 {

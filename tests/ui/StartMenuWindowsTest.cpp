@@ -15,6 +15,7 @@
 
 #include "UiTestSupport.h"
 #include "app/AppTestEnv.h"
+#include "app/InstalledStandards.h"
 
 #include <QAbstractButton>
 #include <QCompleter>
@@ -32,33 +33,7 @@
 
 namespace {
 
-const QString kR0503 = QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版");
-const QString kH2209 = QStringLiteral("国土交通省 デジタル写真管理情報基準 H22年9月版");
-const QString kMaff = QStringLiteral("農林水産省 電子化写真データの作成要領 H31年3月版");
-const QString kGeneral = QStringLiteral("一般写真アルバム");
-
-class Chooser : public zv::AlbumLocationChooser {
-public:
-    QString path;
-    int calls = 0;
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override
-    {
-        ++calls;
-        return path;
-    }
-};
-
-// The start-up steps the windows rely on: folders, branding, install copy, display list.
-void prepare()
-{
-    zv::StartUpHost host;
-    zv::StartUp s(host);
-    s.determineProgramFolder();
-    s.readBranding();
-    s.determineUserDataFolder();
-    ASSERT_TRUE(s.installData());
-    s.loadYStatus();
-}
+using namespace zvtest::standards;
 
 QStringList texts(const QListWidget* list)
 {
