@@ -1,3 +1,4 @@
+#include "ConstructionAlbumTest.h"
 #include "UiTestSupport.h"
 
 #include "model/Album.h"
@@ -23,22 +24,13 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-class AlbumExportXMLTest : public ::testing::Test {
+class AlbumExportXMLTest : public zvtest::ConstructionAlbumTest {
 protected:
     void SetUp() override
     {
-        zvtest::uiApp();
-        paths::setProgramDir(zvtest::installData());
-        paths::setUserDataDir(dir.file("user"));
-        QDir().mkpath(dir.file("user"));
+        useTestFolders();
         qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
-        album.setTemplateFolder(zvtest::installData() + u8("/Templates/"));
-        ASSERT_TRUE(album.CreateAlbum(u8("国土交通省 デジタル写真管理情報基準 R5年3月版")));
-    }
-    void TearDown() override
-    {
-        paths::setProgramDir(QString());
-        paths::setUserDataDir(QString());
+        ASSERT_NO_FATAL_FAILURE(createAlbum());
     }
 
     // Opened as the main window opens it.
@@ -57,9 +49,7 @@ protected:
         return w;
     }
 
-    zvtest::TempDir dir;
     ScriptedInteraction ui;
-    Album album;
 };
 
 TEST_F(AlbumExportXMLTest, LaysOutEachModeAndShowsTheCoreMessagesOnOk)

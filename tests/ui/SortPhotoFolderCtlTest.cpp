@@ -1,3 +1,4 @@
+#include "ConstructionAlbumTest.h"
 #include "UiTestSupport.h"
 
 #include "board/BlackboardRetrieval.h"
@@ -51,30 +52,14 @@ public:
 };
 
 // A construction album with its database and the tree pane bound to it.
-class TreePaneTest : public ::testing::Test {
+class TreePaneTest : public zvtest::ConstructionAlbumTest {
 protected:
     void SetUp() override
     {
-        zvtest::uiApp();
-        paths::setProgramDir(zvtest::installData());
-        paths::setUserDataDir(dir.file("user"));
-        QDir().mkpath(dir.file("user"));
-        QDir().mkpath(dir.file("src"));
+        useTestFolders();
         PhotoClipboard::instance().clear();
         FolderClipboard::instance().clear();
-
-        AlbumContext context;
-        context.standardKind = u8("koji");
-        context.programVersion = u8("18.0.0");
-        album.setContext(context);
-        album.setTemplateFolder(zvtest::installData() + u8("/Templates/"));
-        ASSERT_TRUE(album.CreateAlbum(u8("国土交通省 デジタル写真管理情報基準 R5年3月版")));
-        AlbumPersisterCsa::Options options;
-        options.standard.kind = u8("koji");
-        options.standard.programDir = zvtest::installData();
-        AlbumPersisterCsa persister(dir.file("site.csa"), options);
-        store = std::make_shared<DatabaseAlbumStore>();
-        ASSERT_TRUE(persister.CreateStore(album, store));
+        ASSERT_NO_FATAL_FAILURE(createAlbumWithDatabase());
 
         manager.setAlbum(&album);
         manager.setGetDate(false);
@@ -100,9 +85,7 @@ protected:
         pane.reset();
         PhotoClipboard::instance().clear();
         FolderClipboard::instance().clear();
-        store->CloseDB();
-        paths::setProgramDir(QString());
-        paths::setUserDataDir(QString());
+        ConstructionAlbumTest::TearDown();
     }
 
     Photo* photoIn(const QString& path)
@@ -123,10 +106,7 @@ protected:
 
     int folderNoOf(const Photo& p) { return store->database().photo(p.PhotoFileName())->folderNo; }
 
-    zvtest::TempDir dir;
     ScriptedInteraction ui;
-    Album album;
-    std::shared_ptr<DatabaseAlbumStore> store;
     PhotoListManager manager;
     TreeEvents events;
     std::unique_ptr<SortPhotoFolderCtl> pane;

@@ -1,3 +1,4 @@
+#include "ConstructionAlbumTest.h"
 #include "UiTestSupport.h"
 
 #include "board/ImportBusy.h"
@@ -51,29 +52,13 @@ public:
 
 // A construction album of the installed R5 standard with its files folder
 // and database, the import component and the unsorted box bound to it.
-class UnsortedBoxTest : public ::testing::Test {
+class UnsortedBoxTest : public zvtest::ConstructionAlbumTest {
 protected:
     void SetUp() override
     {
-        zvtest::uiApp();
-        paths::setProgramDir(zvtest::installData());
-        paths::setUserDataDir(dir.file("user"));
-        QDir().mkpath(dir.file("user"));
-        QDir().mkpath(dir.file("src"));
+        useTestFolders();
         PhotoClipboard::instance().clear();
-
-        AlbumContext context;
-        context.standardKind = u8("koji");
-        context.programVersion = u8("18.0.0");
-        album.setContext(context);
-        album.setTemplateFolder(zvtest::installData() + u8("/Templates/"));
-        ASSERT_TRUE(album.CreateAlbum(u8("国土交通省 デジタル写真管理情報基準 R5年3月版")));
-        AlbumPersisterCsa::Options options;
-        options.standard.kind = u8("koji");
-        options.standard.programDir = zvtest::installData();
-        persister = AlbumPersisterCsa(dir.file("site.csa"), options);
-        store = std::make_shared<DatabaseAlbumStore>();
-        ASSERT_TRUE(persister.CreateStore(album, store));
+        ASSERT_NO_FATAL_FAILURE(createAlbumWithDatabase());
 
         manager.setAlbum(&album);
         manager.setGetDate(false);
@@ -91,9 +76,7 @@ protected:
     {
         pane.bind(PaneBinding{});
         PhotoClipboard::instance().clear();
-        store->CloseDB();
-        paths::setProgramDir(QString());
-        paths::setUserDataDir(QString());
+        ConstructionAlbumTest::TearDown();
     }
 
     QString sourceFile(const QString& name, int width = 64, int height = 48)
@@ -145,11 +128,7 @@ protected:
     }
 
     QApplication& app = zvtest::uiApp(); // before any widget
-    zvtest::TempDir dir;
     ScriptedInteraction ui;
-    Album album;
-    AlbumPersisterCsa persister;
-    std::shared_ptr<DatabaseAlbumStore> store;
     PhotoListManager manager;
     RecordingEvents events;
     TempPhotoFolderCtl pane;
