@@ -866,12 +866,8 @@ bool AlbumUI::openAlbum(const QString& albumPath)
     opencheck::AlbumFolders folders;
     if (!opencheck::checkAlbumFolders(albumPath, &folders))
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = m_session->openAlbum(albumPath);
-    QApplication::restoreOverrideCursor();
-    if (!opened)
+    if (!loadAlbum(albumPath, [&] { return m_session->openAlbum(albumPath); }))
         return false;
-    albumShown(albumPath);
     if (Album* album = m_session->album())
         opencheck::checkPhotoFiles(album->PhotoList(), isTorimaMode(), opencheck::defaultStampMaker());
     return true;
@@ -883,13 +879,17 @@ bool AlbumUI::newAlbum(const NewAlbumRequest& request)
         return false;
     if (!closeAlbum())
         return false;
+    return loadAlbum(request.albumPath, [&] { return m_session->createAlbum(request); });
+}
+
+bool AlbumUI::loadAlbum(const QString& albumPath, const std::function<bool()>& load)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool made = m_session->createAlbum(request);
+    const bool loaded = load();
     QApplication::restoreOverrideCursor();
-    if (!made)
-        return false;
-    albumShown(request.albumPath);
-    return true;
+    if (loaded)
+        albumShown(albumPath);
+    return loaded;
 }
 
 void AlbumUI::Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder)

@@ -146,6 +146,9 @@ private:
     void refreshAll();
     bool effectiveEnabled(const QString& command, bool forcedDisabled) const;
     void setAlbumCommands(bool open);
+    // Runs the session's open or create under the wait cursor; the panes
+    // show the album when it worked.
+    bool loadAlbum(const QString& albumPath, const std::function<bool()>& load);
     void albumShown(const QString& albumPath);
     void albumClosed();
     void unbindPanes(); // before the album goes away

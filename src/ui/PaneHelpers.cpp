@@ -7,10 +7,33 @@
 #include "store/PhotoTransfer.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
 #include <QDropEvent>
 #include <QMenu>
 
 namespace zv::ui {
+
+QBoxLayout* paneColumn(QFrame* pane)
+{
+    pane->setFrameShape(QFrame::Box);
+    pane->setLineWidth(1);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QHBoxLayout* paneHeading(QWidget* pane, const QString& text, QWidget** heading, QLabel** caption)
+{
+    *heading = new QWidget(pane);
+    auto* layout = new QHBoxLayout(*heading);
+    layout->setContentsMargins(4, 2, 2, 2);
+    *caption = new QLabel(text, *heading);
+    layout->addWidget(*caption);
+    return layout;
+}
 
 bool answerDrag(QDropEvent* event, Qt::DropAction action)
 {

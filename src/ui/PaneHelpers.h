@@ -5,6 +5,11 @@
 #include <Qt>
 
 class QAction;
+class QBoxLayout;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QWidget;
 class QDropEvent;
 class QMenu;
 
@@ -17,6 +22,14 @@ class PhotoTransfer;
 namespace zv::ui {
 
 // Pieces the three panes of the main window share.
+
+// The boxed frame of a pane and its column of parts: no spacing, one pixel
+// inside the frame. The pane adds its heading, bars and views in order.
+QBoxLayout* paneColumn(QFrame* pane);
+
+// A pane's heading strip: its caption label first (returned in `caption`);
+// the pane adds the rest of the strip to the returned layout.
+QHBoxLayout* paneHeading(QWidget* pane, const QString& text, QWidget** heading, QLabel** caption);
 
 // Answers a drag over a pane's view with the action the pane chose for it;
 // Qt::IgnoreAction refuses it. Returns whether the drag is accepted.

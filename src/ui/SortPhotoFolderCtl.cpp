@@ -284,13 +284,8 @@ SortPhotoFolderCtl::~SortPhotoFolderCtl()
 
 void SortPhotoFolderCtl::buildWidgets()
 {
-    setFrameShape(QFrame::Box);
-    setLineWidth(1);
-    auto* header = new QWidget(this);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(4, 2, 2, 2);
-    m_caption = new QLabel(caption(), header);
-    headerLayout->addWidget(m_caption);
+    QWidget* header = nullptr;
+    QHBoxLayout* headerLayout = paneHeading(this, caption(), &header, &m_caption);
     headerLayout->addWidget(new QLabel(QStringLiteral("マスタ"), header));
     m_masterCombo = new QComboBox(header);
     m_masterCombo->setEditable(false);
@@ -333,9 +328,7 @@ void SortPhotoFolderCtl::buildWidgets()
             item->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
+    QBoxLayout* layout = paneColumn(this);
     layout->addWidget(header);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_view, 1);

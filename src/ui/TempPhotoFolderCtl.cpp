@@ -260,14 +260,8 @@ TempPhotoFolderCtl::~TempPhotoFolderCtl()
 
 void TempPhotoFolderCtl::buildWidgets()
 {
-    setFrameShape(QFrame::Box);
-    setLineWidth(1);
-
-    auto* header = new QWidget(this);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(4, 2, 2, 2);
-    m_caption = new QLabel(caption(), header);
-    headerLayout->addWidget(m_caption);
+    QWidget* header = nullptr;
+    QHBoxLayout* headerLayout = paneHeading(this, caption(), &header, &m_caption);
     headerLayout->addStretch(1);
     m_toolBar = new QToolBar(header);
     m_toolBar->setIconSize(QSize(16, 16));
@@ -284,9 +278,7 @@ void TempPhotoFolderCtl::buildWidgets()
     m_view->setToolTip(listToolTip());
     connect(m_view, &QAbstractItemView::clicked, this, [this] { viewItemClicked(); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
+    QBoxLayout* layout = paneColumn(this);
     layout->addWidget(header);
     layout->addWidget(m_view, 1);
     setFocusProxy(m_view);
