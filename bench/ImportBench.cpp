@@ -14,7 +14,7 @@
 //   ZV_IMPORT_BENCH_DIR      working folder (a temporary folder)
 // Goals: import at most 1.5 × the baseline; no slowdown as the album grows.
 
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "imaging/Metadata.h"
 #include "model/Album.h"
 #include "model/Photo.h"

@@ -15,8 +15,8 @@
 // Goals at the default sizes: opening at most 2 s; binding the panes at most
 // 1 s; a folder of 1,000 photos shown at most 0.5 s in either view.
 
-#include "board/FolderOperations.h"
-#include "board/PhotoListManager.h"
+#include "editing/FolderOperations.h"
+#include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
 #include "platform/ScriptedInteraction.h"

@@ -1,8 +1,8 @@
 // zorvane-cli import: imports image files into an album, into the unsorted
 // box or into a classification folder, the way the import of the panes does.
 
-#include "board/PhotoImportRules.h"
-#include "board/PhotoListManager.h"
+#include "import/PhotoImportRules.h"
+#include "import/PhotoListManager.h"
 #include "cli/AlbumVerbSupport.h"
 #include "cli/Cli.h"
 #include "model/FolderList.h"

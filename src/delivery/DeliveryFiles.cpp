@@ -1,6 +1,6 @@
 #include "delivery/DeliveryFiles.h"
 
-#include "imaging/DeliveryFiles.h"
+#include "imaging/ImageConversion.h"
 #include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "model/Album.h"

@@ -1,6 +1,6 @@
 #include "ui/FolderOrderDialog.h"
 
-#include "board/FolderOperations.h"
+#include "editing/FolderOperations.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PhotoList.h"
-#include "store/PhotoGridModel.h"
+#include "editing/PhotoGridModel.h"
 #include "ui/AlbumPane.h"
 #include "ui/PhotoGridItemModel.h"
 

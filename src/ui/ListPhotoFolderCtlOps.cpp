@@ -5,9 +5,9 @@
 #include "ui/PaneHelpers.h"
 
 #include "app/AppState.h"
-#include "board/FolderAssignment.h"
-#include "board/ImportBusy.h"
-#include "board/PhotoListManager.h"
+#include "import/FolderAssignment.h"
+#include "import/ImportBusy.h"
+#include "import/PhotoListManager.h"
 #include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/Metadata.h"
@@ -17,9 +17,9 @@
 #include "platform/Interaction.h"
 #include "platform/TextCodec.h"
 #include "store/DatabaseAlbumStore.h"
-#include "store/PhotoClipboard.h"
-#include "store/PhotoDragData.h"
-#include "store/PhotoTransfer.h"
+#include "editing/PhotoClipboard.h"
+#include "editing/PhotoDragData.h"
+#include "editing/PhotoTransfer.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "ui/PaneHelpers.h"
 
 #include "board/BlackboardRetrieval.h"
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
-#include "store/PhotoTransfer.h"
+#include "editing/PhotoTransfer.h"
 
 #include <QAction>
 #include <QBoxLayout>

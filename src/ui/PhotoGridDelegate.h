@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PhotoGridModel.h"
+#include "editing/PhotoGridModel.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

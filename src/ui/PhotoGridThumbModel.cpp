@@ -1,6 +1,6 @@
 #include "ui/PhotoGridThumbModel.h"
 
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "model/Photo.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

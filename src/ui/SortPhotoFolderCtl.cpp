@@ -1,17 +1,18 @@
 #include "ui/SortPhotoFolderCtl.h"
 
-#include "board/FolderOperations.h"
-#include "board/ImportBusy.h"
-#include "board/PhotoImportRules.h"
-#include "board/PhotoListManager.h"
+#include "editing/FolderOperations.h"
+#include "import/ImportBusy.h"
+#include "import/PhotoImportRules.h"
+#include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/FolderList.h"
+#include "model/FolderPath.h"
 #include "model/Photo.h"
 #include "platform/Interaction.h"
-#include "store/PhotoClipboard.h"
-#include "store/PhotoDragData.h"
-#include "store/PhotoTransfer.h"
+#include "editing/PhotoClipboard.h"
+#include "editing/PhotoDragData.h"
+#include "editing/PhotoTransfer.h"
 #include "ui/FolderOrderDialog.h"
 #include "ui/TempPhotoFolderCtl.h"
 #include "ui/PaneHelpers.h"
@@ -698,7 +699,7 @@ void SortPhotoFolderCtl::updateCommands(bool withCurrent, bool reportAll)
     const QString current = on && withCurrent && !m_focusLost ? m_current : QString();
     const bool node = !current.isEmpty();
     const FolderList* folder = node ? getFolderList(current) : nullptr;
-    const bool user = FolderOperations::isUserFolder(folder);
+    const bool user = isUserFolder(folder);
     const bool unsorted = current == folderkeys::Unsorted;
     const bool photos = node && holdsPhotos(current);
     const bool newFolder = on && (node ? user : true);
@@ -759,7 +760,7 @@ void SortPhotoFolderCtl::viewContextMenu(const QString&, const QPoint& globalPos
 
 void SortPhotoFolderCtl::viewDeleteKey()
 {
-    if (FolderOperations::isUserFolder(getFolderList(m_current)))
+    if (isUserFolder(getFolderList(m_current)))
         doCommand(kDelete);
 }
 
@@ -908,7 +909,7 @@ void SortPhotoFolderCtl::commandFolderCopy()
 {
     QStringList paths;
     const FolderList* folder = getFolderList(m_current);
-    if (m_paneEnabled && FolderOperations::isUserFolder(folder))
+    if (m_paneEnabled && isUserFolder(folder))
         paths << m_current;
     FolderClipboard::instance().setPaths(paths);
 }
@@ -981,7 +982,7 @@ bool SortPhotoFolderCtl::commitRename(const QString& fullPath, const QString& ne
 {
     FolderList* folder = getFolderList(fullPath);
     QStandardItem* item = nodeOf(fullPath);
-    if (!folder || !item || !FolderOperations::isUserFolder(folder))
+    if (!folder || !item || !isUserFolder(folder))
         return false;
     if (!ops().rename(*folder, newName)) {
         item->setText(folder->key());

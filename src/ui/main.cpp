@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
 #include "ui/CsaAlbumSession.h"

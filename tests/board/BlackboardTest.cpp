@@ -3,12 +3,12 @@
 
 #include "board/BlackboardRetrieval.h"
 #include "board/BoardSearchSession.h"
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "imaging/Stamp.h"
 #include "model/Photo.h"
 #include "platform/ScriptedInteraction.h"
 
-#include "BoardTestSupport.h"
+#include "support/AlbumOnDisk.h"
 #include "support/PhotoFixtures.h"
 
 #include <QDir>

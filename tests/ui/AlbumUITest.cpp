@@ -1,10 +1,10 @@
 #include "UiTestSupport.h"
 
 #include "app/AppState.h"
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "platform/ScriptedInteraction.h"
-#include "store/PhotoClipboard.h"
+#include "editing/PhotoClipboard.h"
 #include "support/TestSupport.h"
 #include "ui/AlbumUI.h"
 #include "ui/PlaceholderPane.h"

@@ -1,11 +1,11 @@
 #include "ui/ListPhotoFolderCtl.h"
 
 #include "app/AppState.h"
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "platform/TextCodec.h"
-#include "store/PhotoClipboard.h"
-#include "store/PhotoDragData.h"
-#include "store/PhotoGridTestSupport.h"
+#include "editing/PhotoClipboard.h"
+#include "editing/PhotoDragData.h"
+#include "editing/PhotoGridTestSupport.h"
 #include "ui/PhotoGridWidths.h"
 #include "ui/UiTestSupport.h"
 

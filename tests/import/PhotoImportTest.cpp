@@ -3,9 +3,9 @@
 // half-made photos and the clean-up of import runs.
 
 #include "app/ZorvaneIni.h"
-#include "board/ImportBusy.h"
-#include "board/PhotoImportRules.h"
-#include "board/PhotoListManager.h"
+#include "import/ImportBusy.h"
+#include "import/PhotoImportRules.h"
+#include "import/PhotoListManager.h"
 #include "imaging/ImageInfo.h"
 #include "model/AlbumFiles.h"
 #include "model/Photo.h"
@@ -14,7 +14,7 @@
 #include "platform/ScriptedInteraction.h"
 #include "store/AlbumDatabase.h"
 
-#include "BoardTestSupport.h"
+#include "support/AlbumOnDisk.h"
 #include "support/PhotoFixtures.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/ScriptedInteraction.h"
 #include "store/AlbumDatabase.h"
 
-#include "BoardTestSupport.h"
+#include "support/AlbumOnDisk.h"
 #include "support/PhotoFixtures.h"
 
 #include <QDir>

@@ -3,14 +3,14 @@
 // holds must have its file and its stamp; every photo the child reported as
 // made must be there.
 
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 #include "imaging/ImageInfo.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "platform/ScriptedInteraction.h"
 #include "store/AlbumDatabase.h"
 
-#include "BoardTestSupport.h"
+#include "support/AlbumOnDisk.h"
 #include "support/CrashRun.h"
 #include "support/PhotoFixtures.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PhotoGridText.h"
+#include "editing/PhotoGridText.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "store/PhotoGridModel.h"
+#include "editing/PhotoGridModel.h"
 
-#include "store/PhotoGridTestSupport.h"
+#include "editing/PhotoGridTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "board/PhotoImportRules.h"
+#include "import/PhotoImportRules.h"
 
 #include "platform/TextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "store/PhotoGridModel.h"
+#include "editing/PhotoGridModel.h"
 
 #include "model/Album.h"
 #include "model/FolderList.h"

@@ -1,7 +1,7 @@
-#include "BoardTestSupport.h"
+#include "support/AlbumOnDisk.h"
 
-#include "board/FolderOperations.h"
-#include "board/PhotoListManager.h"
+#include "editing/FolderOperations.h"
+#include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
 #include "model/Photo.h"

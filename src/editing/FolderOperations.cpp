@@ -1,15 +1,16 @@
-#include "board/FolderOperations.h"
+#include "editing/FolderOperations.h"
 
 #include "app/AppState.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/AlbumStore.h"
 #include "model/FolderList.h"
+#include "model/FolderPath.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "platform/Interaction.h"
 #include "store/DatabaseAlbumStore.h"
-#include "store/PhotoTransfer.h"
+#include "editing/PhotoTransfer.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlHelpers.h"
 
@@ -37,11 +38,6 @@ bool isImageExtension(const QString& extension)
         if (lower == QLatin1String(e))
             return true;
     return false;
-}
-
-bool sameType(const FolderList* folder, const QString& type)
-{
-    return folder && folder->FolderType().compare(type, Qt::CaseInsensitive) == 0;
 }
 
 QStringList itemValues(const Photo& photo)
@@ -107,24 +103,9 @@ void FolderClipboard::setPaths(const QStringList& paths)
 
 FolderOperations::FolderOperations(Album& album) : m_album(album) {}
 
-bool FolderOperations::readsAsNumber(const QString& name)
-{
-    bool ok = false;
-    const double value = name.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-QString FolderOperations::repairName(const QString& name)
-{
-    QString repaired = name;
-    for (QChar c : forbiddenFolderCharacters())
-        repaired.replace(c, QLatin1Char('@'));
-    return repaired;
-}
-
 QString FolderOperations::folderNameFrom(const QString& outsideName)
 {
-    QString name = repairName(outsideName);
+    QString name = repairFolderName(outsideName);
     if (readsAsNumber(name))
         name += QLatin1Char('@');
     return name;
@@ -157,11 +138,6 @@ FolderList& FolderOperations::root() const
 FolderList* FolderOperations::folder(const QString& fullPath) const
 {
     return root().SearchFolder(fullPath);
-}
-
-bool FolderOperations::isUserFolder(const FolderList* folder)
-{
-    return sameType(folder, folderkeys::TypeUser);
 }
 
 bool FolderOperations::construction() const
@@ -473,7 +449,7 @@ FolderOperations::MoveOutcome FolderOperations::moveFolder(const QString& path, 
         interaction().message(QString(), moveMessage(outcome), MessageIcon::Warning);
         return outcome;
     };
-    if (target && sameType(target, folderkeys::TypeTemp))
+    if (target && hasFolderType(target, folderkeys::TypeTemp))
         return refuse(MoveOutcome::OntoUnsortedBox);
     FolderList* node = folder(path);
     if (!node || !isUserFolder(node))
@@ -569,7 +545,7 @@ bool FolderOperations::importDirectory(const QString& directory, FolderList* cur
         != Answer::Yes)
         return false;
 
-    if (current && sameType(current, folderkeys::TypeTemp))
+    if (current && hasFolderType(current, folderkeys::TypeTemp))
         current = nullptr;
     if (current && !isUserFolder(current))
         return false;
@@ -623,7 +599,7 @@ QList<FolderList*> FolderOperations::startFolderNew(const QStringList& names)
 {
     QList<FolderList*> made;
     for (const QString& raw : names) {
-        const QString name = repairName(raw);
+        const QString name = repairFolderName(raw);
         if (name.trimmed().isEmpty() || root().IsExists(name))
             continue;
         if (FolderList* f = createFolder(nullptr, name))
@@ -647,43 +623,6 @@ FolderList* FolderOperations::Import_FolderNew(const QString& path, QString* err
 {
     return folderForPath(root(), path, ForbiddenNames::Repair,
                          [this](FolderList* parent, const QString& name) { return createFolder(parent, name); }, error);
-}
-
-FolderList* FolderOperations::folderForPath(FolderList& root, const QString& path, ForbiddenNames forbidden,
-                                            const FolderMaker& make, QString* error)
-{
-    auto failed = [error](const QString& text) -> FolderList* {
-        if (error)
-            *error = text;
-        return nullptr;
-    };
-    FolderList* node = nullptr;
-    const QStringList parts = path.split(QLatin1Char('\\'));
-    for (const QString& part : parts) {
-        if (part.trimmed().isEmpty())
-            return failed(QStringLiteral("フォルダのパスが正しくありません：") + path);
-        const FolderList& holder = node ? *node : root;
-        FolderList* child = holder.Item(part);
-        if (!child) {
-            QString name = forbidden == ForbiddenNames::Repair ? repairName(part) : part;
-            if (readsAsNumber(name))
-                name += QLatin1Char('@');
-            child = holder.Item(name);
-            if (!child) {
-                if (node && !isUserFolder(node) && !sameType(node, folderkeys::TypeMaster))
-                    return failed(QStringLiteral("「") + node->FullPath()
-                                  + QStringLiteral("」の下にはフォルダを作成できません"));
-                for (QChar c : forbiddenFolderCharacters())
-                    if (name.contains(c))
-                        return failed(forbiddenFolderNameMessage() + QStringLiteral("：") + name);
-                child = make(node, name);
-                if (!child)
-                    return failed(QStringLiteral("フォルダを作成できませんでした：") + name);
-            }
-        }
-        node = child;
-    }
-    return node;
 }
 
 // ---------------------------------------------------------------- folder order

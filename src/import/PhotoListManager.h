@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/FolderAssignment.h"
+#include "import/FolderAssignment.h"
 
 #include <QImage>
 #include <QList>

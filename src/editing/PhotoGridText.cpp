@@ -1,4 +1,4 @@
-#include "store/PhotoGridText.h"
+#include "editing/PhotoGridText.h"
 
 namespace zv::gridtext {
 

@@ -1,4 +1,4 @@
-#include "store/PhotoDragData.h"
+#include "editing/PhotoDragData.h"
 
 #include "model/Album.h"
 

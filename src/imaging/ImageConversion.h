@@ -18,13 +18,6 @@ files::WriteResult saveAsJpeg(const QImage& image, const QString& path,
 // Decodes the first page of `source` and writes it as a 24-bit JPEG.
 files::WriteResult convertToJpeg(const QString& source, const QString& target);
 
-// A photo file of the delivery image: JPEG sources (extension JPG or JPEG,
-// any case) are copied byte for byte; any other format is converted to JPEG.
-// Byte copies of the delivery image (here and in copyDeliveryDraft) are not
-// flushed one by one; the writer of the image flushes it as a whole at the
-// end (files::syncTree).
-files::WriteResult copyDeliveryPhoto(const QString& source, const QString& target);
-
 // How a reference drawing enters the delivery image.
 enum class DraftCopyAction {
     Copy,          // JPEG: copied byte for byte under the .JPG name

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/FolderAssignment.h"
+#include "import/FolderAssignment.h"
 
 #include <QList>
 #include <QObject>
@@ -57,10 +57,6 @@ public:
     void setActionMode(const QString& mode) { m_mode = mode; }
 
     // ---- names ----
-    // A name that reads as a number ("123", "1.5", " 7 ").
-    static bool readsAsNumber(const QString& name);
-    // Every character a folder name may not hold becomes "@".
-    static QString repairName(const QString& name);
     // A name taken from outside data (directory names, blackboard values):
     // repaired, and with "@" appended when it reads as a number.
     static QString folderNameFrom(const QString& outsideName);
@@ -73,7 +69,6 @@ public:
     FolderList& root() const;
     // The folder of that path; nullptr when none.
     FolderList* folder(const QString& fullPath) const;
-    static bool isUserFolder(const FolderList* folder);
     // Creates a folder under `parent` (nullptr: top level): its row first
     // (FolderNo = greatest + 1, POrder = greatest among the siblings + 1),
     // then the node. A failure leaves no folder.
@@ -159,19 +154,6 @@ public:
     // empty or the path would go below a folder that cannot hold folders.
     FolderList* Import_FolderNew(const QString& path, QString* error = nullptr);
 
-    // What becomes of a missing folder's name that holds a character a
-    // folder name may not: repaired to "@", or refused.
-    enum class ForbiddenNames { Repair, Refuse };
-    // Makes a folder `name` under `parent` (nullptr: top level).
-    using FolderMaker = std::function<FolderList*(FolderList* parent, const QString& name)>;
-    // The walk of Import_FolderNew over the tree `root`: each "\"-separated
-    // part is found as it is or, when missing, as its folder name (with "@"
-    // appended when it reads as a number), and made with `make` when still
-    // missing, below the root or a "User" or "Master" folder only. None with
-    // `error` set when a part is empty, a folder may not be made there, its
-    // name is refused or `make` fails.
-    static FolderList* folderForPath(FolderList& root, const QString& path, ForbiddenNames forbidden,
-                                     const FolderMaker& make, QString* error = nullptr);
 
     // ---- folder order ----
     // Writes POrder 1, 2, 3, ... (top level: 2, 3, 4, ...) to the sibling

@@ -1,4 +1,4 @@
-#include "board/ImportBusy.h"
+#include "import/ImportBusy.h"
 
 namespace zv::importbusy {
 

@@ -1,7 +1,7 @@
 // The folder assignment: which items receive which names of a folder path.
 
 #include "app/AppState.h"
-#include "board/FolderAssignment.h"
+#include "import/FolderAssignment.h"
 #include "model/FolderList.h"
 #include "model/Photo.h"
 #include "model/PropertyList.h"

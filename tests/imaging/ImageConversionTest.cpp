@@ -1,4 +1,4 @@
-#include "imaging/DeliveryFiles.h"
+#include "imaging/ImageConversion.h"
 #include "imaging/ImageInfo.h"
 
 #include "support/PhotoFixtures.h"
@@ -15,22 +15,15 @@
 using namespace zv::imaging;
 namespace photos = zvtest::photos;
 
-TEST(DeliveryFilesTest, JpegPhotosAreCopiedOthersConvertedTo24BitJpeg)
+TEST(ImageConversionTest, OtherFormatsAreConvertedTo24BitJpeg)
 {
     zvtest::TempDir dir;
-    ASSERT_TRUE(photos::makeJpeg(dir.file("a.jpg"), 80, 60, {"2023:11:02 09:15:00", {}}));
-    ASSERT_TRUE(photos::makeJpeg(dir.file("b.JPEG"), 80, 60));
     ASSERT_TRUE(photos::makePng(dir.file("c.png"), 80, 60, true));
     ASSERT_TRUE(photos::makeTiff(dir.file("d.tif"), 80, 60, 3, 2));
 
-    for (const char* name : {"a.jpg", "b.JPEG"}) {
-        const QString target = dir.file(QStringLiteral("P_%1.JPG").arg(QLatin1String(name)));
-        ASSERT_TRUE(copyDeliveryPhoto(dir.file(QLatin1String(name)), target).ok) << name;
-        EXPECT_EQ(zvtest::readFile(target), zvtest::readFile(dir.file(QLatin1String(name)))) << name;
-    }
     for (const char* name : {"c.png", "d.tif"}) {
         const QString target = dir.file(QStringLiteral("P_%1.JPG").arg(QLatin1String(name)));
-        const auto r = copyDeliveryPhoto(dir.file(QLatin1String(name)), target);
+        const auto r = convertToJpeg(dir.file(QLatin1String(name)), target);
         ASSERT_TRUE(r.ok) << name << r.error.toStdString();
         const ImageInfo info = readImageInfo(target);
         EXPECT_EQ(info.format, ImageFileFormat::Jpeg) << name;
@@ -40,16 +33,16 @@ TEST(DeliveryFilesTest, JpegPhotosAreCopiedOthersConvertedTo24BitJpeg)
     }
 }
 
-TEST(DeliveryFilesTest, UnreadablePhotoIsAnError)
+TEST(ImageConversionTest, UnreadablePhotoIsAnError)
 {
     zvtest::TempDir dir;
     zvtest::writeFile(dir.file("x.png"), "not a png");
-    const auto r = copyDeliveryPhoto(dir.file("x.png"), dir.file("P0000001.JPG"));
+    const auto r = convertToJpeg(dir.file("x.png"), dir.file("P0000001.JPG"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
 }
 
-TEST(DeliveryFilesTest, DrawingsAreCopiedConvertedOrWrittenAsGroup4)
+TEST(ImageConversionTest, DrawingsAreCopiedConvertedOrWrittenAsGroup4)
 {
     zvtest::TempDir dir;
     const QImage lines = photos::drawing(120, 80);
@@ -123,7 +116,7 @@ TEST(DeliveryFilesTest, DrawingsAreCopiedConvertedOrWrittenAsGroup4)
     }
 }
 
-TEST(DeliveryFilesTest, ListedFormatThatCannotBeReadFailsUnderItsJpegName)
+TEST(ImageConversionTest, ListedFormatThatCannotBeReadFailsUnderItsJpegName)
 {
     zvtest::TempDir dir;
     zvtest::writeFile(dir.file("site.dxf"), "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");

@@ -1,12 +1,11 @@
-#include "board/PhotoListManager.h"
+#include "import/PhotoListManager.h"
 
 #include "app/AppState.h"
 #include "app/ZorvaneIni.h"
 #include "board/BlackboardRetrieval.h"
-#include "board/FolderOperations.h"
-#include "board/ImportBusy.h"
-#include "board/PhotoImportRules.h"
-#include "imaging/DeliveryFiles.h"
+#include "import/ImportBusy.h"
+#include "import/PhotoImportRules.h"
+#include "imaging/ImageConversion.h"
 #include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ImageInfo.h"
@@ -16,6 +15,7 @@
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/FolderList.h"
+#include "model/FolderPath.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "platform/Interaction.h"
@@ -433,8 +433,8 @@ ImportRunResult PhotoListManager::ImportFiles(const QStringList& paths, const Im
 
 FolderList* Import_FolderNew(FolderList& root, const QString& path, QString* error)
 {
-    return FolderOperations::folderForPath(
-        root, path, FolderOperations::ForbiddenNames::Refuse,
+    return folderForPath(
+        root, path, ForbiddenNames::Refuse,
         [&root](FolderList* parent, const QString& name) {
             const auto made = FolderList::newFolder(name, folderkeys::TypeUser);
             return root.Copy(parent ? parent : &root, made.get(), folderkeys::TypeUser);

@@ -1,4 +1,4 @@
-#include "store/PhotoTransfer.h"
+#include "editing/PhotoTransfer.h"
 
 #include "model/Album.h"
 #include "model/AlbumFiles.h"

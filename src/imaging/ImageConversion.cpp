@@ -1,4 +1,4 @@
-#include "imaging/DeliveryFiles.h"
+#include "imaging/ImageConversion.h"
 
 #include "imaging/BilevelTiff.h"
 #include "imaging/FileCopy.h"
@@ -101,14 +101,6 @@ files::WriteResult convertToJpeg(const QString& source, const QString& target)
         return r;
     }
     return saveAsJpeg(image, target);
-}
-
-files::WriteResult copyDeliveryPhoto(const QString& source, const QString& target)
-{
-    const QString ext = upperExtension(source);
-    if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG"))
-        return copyFileExact(source, target, CopyDurability::DeferredToSync);
-    return convertToJpeg(source, target);
 }
 
 DraftCopyPlan planDraftCopy(const QString& source, const QString& target)

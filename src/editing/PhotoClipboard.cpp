@@ -1,4 +1,4 @@
-#include "store/PhotoClipboard.h"
+#include "editing/PhotoClipboard.h"
 
 namespace zv {
 

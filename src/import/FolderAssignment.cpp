@@ -1,4 +1,4 @@
-#include "board/FolderAssignment.h"
+#include "import/FolderAssignment.h"
 
 #include "app/AppState.h"
 #include "model/FolderList.h"
