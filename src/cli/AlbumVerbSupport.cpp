@@ -60,6 +60,19 @@ std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path)
     return opened;
 }
 
+QString photoItemKey(const Album& album, const QString& name)
+{
+    const PropertyList& definitions = album.PhotoList().PhotoPropertyList();
+    if (definitions.IsExists(name))
+        return name;
+    return definitions.IsExistsCaption(name);
+}
+
+bool folderExists(const Album& album, const QString& path)
+{
+    return !path.isEmpty() && album.FolderList().SearchFolder(path) != nullptr;
+}
+
 QString lineValue(const QString& value)
 {
     QString out;

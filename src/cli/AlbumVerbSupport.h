@@ -30,6 +30,13 @@ QString templateFolderFor(bool generalAlbum);
 // does. The reasons of a failure have been shown; nullptr then.
 std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path);
 
+// The key of the photo item named by `name`: a key of the album's photo
+// items, else the key of the first item with that caption; empty when none.
+QString photoItemKey(const Album& album, const QString& name);
+
+// The classification folder of that "\"-separated path exists.
+bool folderExists(const Album& album, const QString& path);
+
 // Escapes a value for one TAB-separated line: "\" -> "\\", TAB -> "\t",
 // CR -> "\r", LF -> "\n".
 QString lineValue(const QString& value);

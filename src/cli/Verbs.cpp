@@ -14,6 +14,11 @@ int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
+int verbFind(const QStringList& args);
+int verbReplace(const QStringList& args);
+int verbSort(const QStringList& args);
+int verbSelect(const QStringList& args);
+int verbAutoEntry(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -26,6 +31,11 @@ const QList<Verb>& verbs()
         {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
         {"attach-drawing", "attach-drawing ALBUM.csa KEY FILE [--title TEXT]", "参考図ファイル（JPEG、TIFF）を写真KEYの参考図としてアルバムに登録します（タイトルの既定はファイル名）", &verbAttachDrawing},
+        {"find", "find ALBUM.csa [--folder PATH] [--item NAME] TEXT [--and|--or [--item NAME] TEXT]...", "検索ウィンドウの「次を検索」と同じ条件（三つまで、And が Or より先）で写真の項目を探し、見つかった写真キー、フォルダ、項目キーを順に表示します（NAME は項目名かキー）", &verbFind},
+        {"replace", "replace ALBUM.csa --from X --to Y [--item NAME] [--folder PATH]", "「全て置換」と同じ規則で項目の文字列を置換し、置換した件数を表示します（--folder はそのフォルダ以下）", &verbReplace},
+        {"sort", "sort ALBUM.csa --folder PATH --by NAME[:desc]... [--photos KEY...]", "フォルダの写真を項目（三つまで、:desc で降順）で並べ替え、新しい順序を表示します（--photos は選択した写真だけをその位置の中で）", &verbSort},
+        {"select", "select ALBUM.csa --print|--delivery on|off|copy [--folder PATH [--below]]", "選択ダイアログと同じく、印刷対象か電子納品対象を一括で「する」「しない」にするか、もう一方の値を写します", &verbSelect},
+        {"auto-entry", "auto-entry ALBUM.csa [NAME=LEVEL...] [--overwrite yes|no]", "フォルダ名自動入力設定を表示し、指定があれば階層（0～10、0 は無し）と上書きの設定を保存します", &verbAutoEntry},
         {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };

@@ -1,5 +1,7 @@
 #include "editing/PhotoGridModel.h"
 
+#include "editing/PhotoRowUpdate.h"
+
 #include "model/Album.h"
 #include "model/FolderList.h"
 #include "model/PhotoColumns.h"
@@ -17,7 +19,6 @@ namespace {
 
 const QString kSuru = QStringLiteral("する");
 const QString kShinai = QStringLiteral("しない");
-const QString kRepresentative = QStringLiteral("代表写真");
 const QString kDrawingFile001 = QStringLiteral("参考図ファイル名001");
 const QString kJapaneseName = QStringLiteral("写真ファイル日本語名");
 const QString kDigestCaption = QStringLiteral("ﾀﾞｲｼﾞｪｽﾄ");
@@ -307,11 +308,8 @@ bool PhotoGridModel::isEssential(int column) const
 int PhotoGridModel::maxBytes(int column) const
 {
     if (column < 0 || column >= columnCount())
-        return 255;
-    const GridColumn& c = m_columns[column];
-    if (c.length <= 0)
-        return 255;
-    return c.dataType.startsWith(QLatin1Char('3')) ? c.length * 2 : c.length;
+        return Property::byteLimit(0, QString());
+    return Property::byteLimit(m_columns[column].length, m_columns[column].dataType);
 }
 
 bool PhotoGridModel::isMultiLineColumn(int column) const
@@ -340,23 +338,7 @@ DatabaseAlbumStore* PhotoGridModel::databaseStore() const
 
 bool PhotoGridModel::writePhotoRow(const Photo& photo, const QString& changedKey)
 {
-    DatabaseAlbumStore* store = databaseStore();
-    if (!store || !store->IsConnected())
-        return true;
-    const PropertyList& defs = m_album->PhotoList().PhotoPropertyList();
-    store::PhotoUpdate update;
-    update.construction = !m_album->context().generalAlbum;
-    update.keepFolderNo = true;
-    const QStringList keys = photocolumns::keys(defs);
-    for (int i = 0; i < keys.size(); ++i) {
-        const Property* p = photo.propertyList().Item(keys.at(i));
-        update.columns << qMakePair(store::schema::pcolName(i + 1),
-                                    QVariant(p ? p->Value() : QString(QLatin1String(""))));
-    }
-    if (changedKey == kRepresentative)
-        update.columns << qMakePair(QStringLiteral("DaihyoFlg"),
-                                    QVariant(photo.propertyList().value(kRepresentative).trimmed().toInt()));
-    return store->database().updatePhoto(photo.PhotoFileName(), update);
+    return !m_album || photorows::write(*m_album, photo, {changedKey});
 }
 
 PhotoGridModel::CommitResult PhotoGridModel::commitCell(int row, int column, const QString& text)

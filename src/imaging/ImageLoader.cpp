@@ -2,12 +2,16 @@
 
 #include <QImageReader>
 
+#include <atomic>
+
 namespace zv::imaging {
 
 namespace {
 
 // Megabytes; enough for about 500 megapixels at 4 bytes per pixel.
 constexpr int kAllocationLimitMb = 2048;
+
+std::atomic<int> g_fullDecodes{0};
 
 QString readError(const QString& path, const QImageReader& reader)
 {
@@ -25,6 +29,7 @@ void raiseAllocationLimit()
 QImage loadImage(const QString& path, QString* error)
 {
     raiseAllocationLimit();
+    ++g_fullDecodes;
     QImageReader reader(path);
     reader.setAutoTransform(false);
     QImage image = reader.read();
@@ -49,6 +54,11 @@ QImage loadImageScaled(const QString& path, const QSize& size, QString* error)
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+int fullDecodeCount()
+{
+    return g_fullDecodes.load();
 }
 
 QSize imageSize(const QString& path)

@@ -19,6 +19,10 @@ QImage loadImage(const QString& path, QString* error = nullptr);
 // size. Returns a null image and sets `error` when it fails.
 QImage loadImageScaled(const QString& path, const QSize& size, QString* error = nullptr);
 
+// Number of full-size decodes loadImage() made in this process (a viewer
+// shows that a zoom decoded the photo once, not at every step).
+int fullDecodeCount();
+
 // Pixel size of the first page as the reader reports it without decoding;
 // invalid when the file cannot be read.
 QSize imageSize(const QString& path);

@@ -84,29 +84,34 @@ void Photo::setFolderKey(const QString& folderKey)
         m_parent->photoFolderChanged(*this, old, folderKey);
 }
 
-Property* Photo::setMultiValueItem(const QString& base, int serial, const QString& value)
+Property* setMultiValueItem(PropertyList& items, const QString& base, int serial, const QString& value)
 {
     if (serial < 1)
         return nullptr;
     const QString key = serialKey(base, serial);
-    if (Property* existing = m_items->Item(key)) {
+    if (Property* existing = items.Item(key)) {
         existing->setValue(value);
         return existing;
     }
     if (serial == 1)
         return nullptr;
-    Property* previous = m_items->Item(serialKey(base, serial - 1));
+    Property* previous = items.Item(serialKey(base, serial - 1));
     if (!previous)
-        previous = setMultiValueItem(base, serial - 1, QString());
+        previous = setMultiValueItem(items, base, serial - 1, QString());
     if (!previous)
         return nullptr;
     auto instance = previous->Clone();
     instance->setKey(key);
     instance->setCaption(base + QString::number(serial));
     instance->setValue(value);
-    Property* inserted = m_items->AddAfter(previous, std::move(instance));
-    m_items->Update();
+    Property* inserted = items.AddAfter(previous, std::move(instance));
+    items.Update();
     return inserted;
+}
+
+Property* Photo::setMultiValueItem(const QString& base, int serial, const QString& value)
+{
+    return zv::setMultiValueItem(*m_items, base, serial, value);
 }
 
 int Photo::drawingCount() const

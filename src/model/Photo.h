@@ -23,6 +23,12 @@ inline const QString ShootingPlace = QStringLiteral("撮影箇所");
 // in the order of their DRAFTT columns (the MIME item has no column).
 const QStringList& drawingItemBases();
 
+// Sets instance `serial` of a multi-value item of a list. A missing instance n
+// is made as a clone of instance n-1 inserted right after it, keyed base + n
+// in three digits and captioned base + n; returns nullptr when instance 001
+// does not exist.
+Property* setMultiValueItem(PropertyList& items, const QString& base, int serial, const QString& value);
+
 // One photo of an album.
 class Photo {
 public:
@@ -72,10 +78,8 @@ public:
     // The change notification of this photo (items or folder changed).
     void setChangedHandler(std::function<void(Photo&)> handler) { m_onChanged = std::move(handler); }
 
-    // Sets instance `serial` of a multi-value item. A missing instance n is made
-    // as a clone of instance n-1 inserted right after it, keyed base + n in
-    // three digits and captioned base + n; returns nullptr when instance 001
-    // does not exist.
+    // Sets instance `serial` of a multi-value item of the photo's items (the
+    // free function of the same name).
     Property* setMultiValueItem(const QString& base, int serial, const QString& value);
     // Number of reference drawings: the serials of "参考図ファイル名" whose
     // "記録形式" instance is not blank.

@@ -211,6 +211,31 @@ void PhotoList::MoveAfter(Photo* source, Photo* destination)
     invalidateIndex();
 }
 
+void PhotoList::arrange(const QList<Photo*>& photos)
+{
+    QHash<const Photo*, int> wanted;
+    for (Photo* p : photos)
+        if (!wanted.contains(p))
+            wanted.insert(p, int(wanted.size()));
+    std::vector<size_t> places;
+    std::vector<std::unique_ptr<Photo>> taken(wanted.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        auto it = wanted.constFind(m_items[i].get());
+        if (it == wanted.constEnd())
+            continue;
+        places.push_back(i);
+        taken[size_t(it.value())] = std::move(m_items[i]);
+    }
+    // Photos asked for but not in the list leave no place; fill in order.
+    size_t next = 0;
+    for (auto& photo : taken) {
+        if (!photo)
+            continue;
+        m_items[places[next++]] = std::move(photo);
+    }
+    invalidateIndex();
+}
+
 void PhotoList::RefrectPhotoPropertyList()
 {
     for (auto& p : m_items)

@@ -87,6 +87,11 @@ public:
     void Move(const QString& photoKey, int position);
     void MoveBefore(Photo* source, Photo* destination);
     void MoveAfter(Photo* source, Photo* destination);
+    // Puts the given photos of this list, in the given order, into the places
+    // they hold together (the first place taken by any of them receives the
+    // first photo, and so on); the other photos keep theirs. Photos not in
+    // the list and repetitions are ignored.
+    void arrange(const QList<Photo*>& photos);
     void RefrectPhotoPropertyList();
 
     // Raises FolderKeyChanged when EnableEvent is true.

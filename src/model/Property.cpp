@@ -66,9 +66,16 @@ int Property::valueByteLength() const
     return cp932::byteLength(m_value);
 }
 
+int Property::byteLimit(qint16 length, const QString& dataType)
+{
+    if (length <= 0)
+        return 255;
+    return dataType.startsWith(QLatin1Char('3')) ? length * 2 : length;
+}
+
 bool Property::fitsLength(const QString& text) const
 {
-    return m_def->Length <= 0 || cp932::byteLength(text) <= m_def->Length;
+    return cp932::byteLength(text) <= byteLimit();
 }
 
 } // namespace zv

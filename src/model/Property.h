@@ -93,7 +93,12 @@ public:
 
     // CP932 byte length of the value.
     int valueByteLength() const;
-    // True when the text is within Length bytes in CP932 (Length 0: no limit).
+    // The longest value in CP932 bytes, the one rule of every editor, the
+    // grid, replacing and the command line: Length, twice Length for a
+    // full-width item (DataType beginning with "3"), 255 without a Length.
+    static int byteLimit(qint16 length, const QString& dataType);
+    int byteLimit() const { return byteLimit(m_def->Length, m_def->DataType); }
+    // True when the text is within byteLimit() in CP932.
     bool fitsLength(const QString& text) const;
 
 private:

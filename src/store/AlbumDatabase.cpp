@@ -912,6 +912,16 @@ bool AlbumDatabase::updatePhoto(const QString& photoFileName, const PhotoUpdate&
     return transaction(op, [&] { return updatePhotoInTx(op, photoFileName, update); });
 }
 
+bool AlbumDatabase::updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updates, const QString& operation)
+{
+    return transaction(operation, [&] {
+        for (const auto& [photoFileName, update] : updates)
+            if (!updatePhotoInTx(operation, photoFileName, update))
+                return false;
+        return true;
+    });
+}
+
 bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, int folderNo,
                               const QStringList& pcols, bool construction)
 {

@@ -147,6 +147,10 @@ public:
     // drives NohinFlg and PCol4 DigestFlg and the DIGESTT row. Fails (with
     // lastError()) when the row does not exist.
     bool updatePhoto(const QString& photoFileName, const PhotoUpdate& update);
+    // The update photo row for several rows (each found by its PhotoFileName)
+    // in one transaction titled `operation`: all of them or none.
+    bool updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updates,
+                      const QString& operation = QStringLiteral("UpdatePhotoData"));
     // Places a photo row in a folder: FolderNo, PListNo = greatest of the
     // folder + 1, and the PCol values through updatePhoto.
     bool placePhotoInFolder(const QString& photoFileName, int folderNo, const QStringList& pcols,

@@ -1,0 +1,285 @@
+#include "editing/PhotoSearch.h"
+
+#include "model/Album.h"
+#include "model/PhotoList.h"
+#include "platform/Interaction.h"
+
+namespace zv {
+
+SearchConditions& SearchConditions::kept()
+{
+    static SearchConditions conditions;
+    return conditions;
+}
+
+PhotoSearch::PhotoSearch(Album& album) : m_album(album)
+{
+    m_keys = searchableKeys(album.PhotoList().PhotoPropertyList());
+}
+
+QStringList PhotoSearch::searchableKeys(const PropertyList& definitions)
+{
+    QStringList keys;
+    for (const Property& p : definitions)
+        if (p.Visible())
+            keys << p.Key();
+    return keys;
+}
+
+bool PhotoSearch::conditionHolds(const Photo& photo, const SearchCondition& condition) const
+{
+    const PropertyList& items = photo.propertyList();
+    if (!condition.itemKey.isEmpty()) {
+        const Property* item = items.Item(condition.itemKey);
+        return item && item->Value().contains(condition.text);
+    }
+    for (const QString& key : m_keys) {
+        const Property* item = items.Item(key);
+        if (item && item->Value().contains(condition.text))
+            return true;
+    }
+    return false;
+}
+
+// The conditions with text, grouped: a new group starts at every "Or".
+QList<QList<int>> PhotoSearch::groups(const SearchConditions& conditions) const
+{
+    QList<QList<int>> result;
+    for (int i = 0; i < int(conditions.conditions.size()); ++i) {
+        if (conditions.conditions[i].text.isEmpty())
+            continue;
+        if (result.isEmpty() || conditions.links[i - 1] == SearchConditions::Link::Or)
+            result.append(QList<int>());
+        result.last() << i;
+    }
+    return result;
+}
+
+bool PhotoSearch::isHit(const Photo& photo, const SearchConditions& conditions, const QString& folder) const
+{
+    if (!folder.isEmpty() && !PhotoList::isInFolder(photo.FolderKey(), folder))
+        return false;
+    for (const QList<int>& group : groups(conditions)) {
+        bool all = true;
+        for (int i : group)
+            all = all && conditionHolds(photo, conditions.conditions[i]);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+QStringList PhotoSearch::matchingItems(const Photo& photo, const SearchConditions& conditions) const
+{
+    QList<bool> counted(int(conditions.conditions.size()), false);
+    for (const QList<int>& group : groups(conditions)) {
+        bool all = true;
+        for (int i : group)
+            all = all && conditionHolds(photo, conditions.conditions[i]);
+        if (all)
+            for (int i : group)
+                counted[i] = true;
+    }
+    QStringList items;
+    const PropertyList& values = photo.propertyList();
+    for (int i = 0; i < counted.size(); ++i) {
+        if (!counted.at(i))
+            continue;
+        const SearchCondition& c = conditions.conditions[i];
+        for (const QString& key : m_keys) {
+            if (!c.itemKey.isEmpty() && key != c.itemKey)
+                continue;
+            const Property* item = values.Item(key);
+            if (item && item->Value().contains(c.text) && !items.contains(key))
+                items << key;
+        }
+    }
+    return items;
+}
+
+QList<SearchHit> PhotoSearch::findAll(const SearchConditions& conditions, const QString& folder) const
+{
+    QList<SearchHit> hits;
+    if (groups(conditions).isEmpty())
+        return hits;
+    for (const Photo& photo : m_album.PhotoList()) {
+        if (!isHit(photo, conditions, folder))
+            continue;
+        for (const QString& key : matchingItems(photo, conditions))
+            hits.append({photo.key(), key});
+    }
+    return hits;
+}
+
+void PhotoSearch::reset()
+{
+    m_running = false;
+    m_photos.clear();
+    m_photoIndex = -1;
+    m_itemIndex = -1;
+    m_current = SearchHit();
+}
+
+bool PhotoSearch::buildList(const SearchConditions& conditions, const QString& folder)
+{
+    reset();
+    for (const Photo& photo : m_album.PhotoList())
+        if (isHit(photo, conditions, folder))
+            m_photos << photo.key();
+    m_listConditions = conditions;
+    m_listFolder = folder;
+    if (m_photos.isEmpty())
+        return false;
+    m_running = true;
+    m_photoIndex = 0;
+    return true;
+}
+
+PhotoSearch::Step PhotoSearch::next(const SearchConditions& conditions, const QString& folder, SearchHit* hit)
+{
+    if (conditions.conditions[0].text.isEmpty()) {
+        interaction().message(QStringLiteral("検索条件未入力"), noConditionMessage(), MessageIcon::Information);
+        return Step::NoCondition;
+    }
+    if (!m_running || !(conditions == m_listConditions) || folder != m_listFolder) {
+        if (!buildList(conditions, folder)) {
+            interaction().message(QStringLiteral("検索結果無し"),
+                                  QStringLiteral("検索が終了しましたが、写真が見つかりませんでした。"),
+                                  MessageIcon::Information);
+            return Step::NotFound;
+        }
+    }
+    for (; m_photoIndex < m_photos.size(); ++m_photoIndex) {
+        const Photo* photo = m_album.PhotoList().Item(m_photos.at(m_photoIndex));
+        if (!photo)
+            continue;
+        const QStringList items = matchingItems(*photo, conditions);
+        int index = 0;
+        if (m_current.photoKey == photo->key() && !m_current.itemKey.isEmpty()) {
+            const int at = int(items.indexOf(m_current.itemKey));
+            // An item that no longer matches (it was replaced) still counts
+            // as passed: the item now in its place comes next.
+            index = at >= 0 ? at + 1 : m_itemIndex;
+        }
+        if (index >= 0 && index < items.size()) {
+            m_itemIndex = index;
+            m_current = {photo->key(), items.at(index)};
+            if (hit)
+                *hit = m_current;
+            return Step::Found;
+        }
+    }
+    reset();
+    interaction().message(QStringLiteral("検索結果"), QStringLiteral("検索が終了しました。"), MessageIcon::Information);
+    return Step::Finished;
+}
+
+SearchConditions PhotoSearch::replaceConditions(const SearchConditions& conditions)
+{
+    SearchConditions c;
+    c.conditions[0].text = conditions.conditions[0].text;
+    c.replacement = conditions.replacement;
+    return c;
+}
+
+bool PhotoSearch::isReplaceable(const Property& item)
+{
+    return !item.Locked() && item.PropertyType() != QLatin1String("CheckBox");
+}
+
+std::optional<QString> PhotoSearch::replacedValue(const Property& item, const QString& find,
+                                                  const QString& replacement)
+{
+    if (find.isEmpty() || !isReplaceable(item) || !item.Value().contains(find))
+        return std::nullopt;
+    QString value = item.Value();
+    value.replace(find, replacement);
+    if (value == item.Value())
+        return std::nullopt;
+    if (!item.SelectItems().isEmpty() && !item.SelectItems().split(QLatin1Char(';')).contains(value))
+        return std::nullopt;
+    if (!item.fitsLength(value))
+        return std::nullopt;
+    return value;
+}
+
+bool PhotoSearch::replaceCurrent(const QString& find, const QString& replacement)
+{
+    Photo* photo = m_album.PhotoList().Item(m_current.photoKey);
+    const Property* item = photo ? photo->propertyList().Item(m_current.itemKey) : nullptr;
+    if (!item)
+        return false;
+    const std::optional<QString> value = replacedValue(*item, find, replacement);
+    if (!value)
+        return false;
+    return photorows::apply(m_album, {{photo, item->Key(), item->Value(), *value}}, QStringLiteral("UpdatePhotoData"),
+                            QStringLiteral("cmdChange_Click"));
+}
+
+QList<ItemChange> PhotoSearch::planReplaceAll(const QString& find, const QString& replacement,
+                                              const QString& itemKey, const QString& folder) const
+{
+    QList<ItemChange> plan;
+    if (find.isEmpty())
+        return plan;
+    for (Photo& photo : m_album.PhotoList()) {
+        if (!folder.isEmpty() && !PhotoList::isInFolder(photo.FolderKey(), folder))
+            continue;
+        for (const QString& key : m_keys) {
+            if (!itemKey.isEmpty() && key != itemKey)
+                continue;
+            const Property* item = photo.propertyList().Item(key);
+            if (!item)
+                continue;
+            if (const std::optional<QString> value = replacedValue(*item, find, replacement))
+                plan.append({&photo, key, item->Value(), *value});
+        }
+    }
+    return plan;
+}
+
+int PhotoSearch::replaceAll(const QList<ItemChange>& plan)
+{
+    if (!photorows::apply(m_album, plan, QStringLiteral("changePhotoModule"), QStringLiteral("changePhotoModule")))
+        return -1;
+    return int(plan.size());
+}
+
+bool PhotoSearch::confirmAndReplaceCurrent(const QString& find, const QString& replacement)
+{
+    const Photo* photo = m_album.PhotoList().Item(m_current.photoKey);
+    const Property* item = photo ? photo->propertyList().Item(m_current.itemKey) : nullptr;
+    if (!item || !isReplaceable(*item))
+        return false;
+    if (interaction().question(QStringLiteral("確認"), QStringLiteral("置換しますか？"), Buttons::YesNo, Answer::Yes)
+        != Answer::Yes)
+        return false;
+    return replaceCurrent(find, replacement);
+}
+
+PhotoSearch::ReplaceAllResult PhotoSearch::confirmAndReplaceAll(const QString& find, const QString& replacement)
+{
+    ReplaceAllResult result;
+    if (find.isEmpty()) {
+        interaction().message(QStringLiteral("検索条件未入力"), noReplaceTextMessage(), MessageIcon::Information);
+        return result;
+    }
+    if (interaction().question(QStringLiteral("確認"), QStringLiteral("全置換しますか？"), Buttons::YesNo, Answer::Yes)
+        != Answer::Yes)
+        return result;
+    result.confirmed = true;
+    const QList<ItemChange> plan = planReplaceAll(find, replacement);
+    result.count = replaceAll(plan);
+    if (result.count > 0) {
+        result.last = {plan.last().photo->key(), plan.last().key};
+        interaction().message(QStringLiteral("確認"), replacedMessage(result.count), MessageIcon::Information);
+    }
+    return result;
+}
+
+QString PhotoSearch::replacedMessage(int count)
+{
+    return QString::number(count) + QStringLiteral("件のデータを置換しました");
+}
+
+} // namespace zv
