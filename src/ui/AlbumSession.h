@@ -39,6 +39,8 @@ public:
     virtual bool openAlbum(const QString& albumPath) = 0;
     // Saves the album document to its own path.
     virtual bool save() = 0;
+    // The partial save of album-level settings: the album document only.
+    virtual bool savePartial() { return save(); }
     // Saves the album document and closes the album.
     virtual bool close() = 0;
 };

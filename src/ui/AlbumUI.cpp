@@ -10,6 +10,7 @@
 #include "model/PhotoList.h"
 #include "platform/Interaction.h"
 #include "editing/PhotoClipboard.h"
+#include "editing/PhotoSearch.h"
 #include "ui/AlbumExportXML.h"
 #include "ui/AlbumOpenCheck.h"
 #include "ui/PlaceholderPane.h"
@@ -776,6 +777,8 @@ void AlbumUI::albumShown(const QString& albumPath)
     appState().currentAlbumPath = albumPath;
     // Photo keys on the clipboard belong to the album they were copied from.
     PhotoClipboard::instance().clear();
+    // Search conditions are kept while the program runs, not across albums.
+    SearchConditions::kept() = SearchConditions();
     m_focused = PaneId::TempPhotoFolder;
     updateCaption();
     setAlbumCommands(true);

@@ -339,7 +339,7 @@ const QStringList& albumCommands()
         QStringLiteral("FileSave"), QStringLiteral("FileSaveAs"), QStringLiteral("FilePropEdit"),
         QStringLiteral("FileInport"), QStringLiteral("FileExport"), QStringLiteral("FileExportXML"),
         QStringLiteral("EditSort"), QStringLiteral("ToolCheck"), QStringLiteral("FilePrint"),
-        QStringLiteral("FilePrintPhoto"), QStringLiteral("FilePrintAlbum"),
+        QStringLiteral("FilePrintPhoto"), QStringLiteral("FilePrintAlbum"), QStringLiteral("PhotoFolderKeySettei"),
     };
     return list;
 }

@@ -176,6 +176,13 @@ int CsaAlbumSession::repairPhotoDefinitions(Album& album)
     return added;
 }
 
+bool CsaAlbumSession::savePartial()
+{
+    if (!m_open || !m_persister)
+        return false;
+    return m_album->SavePro(*m_persister, 0);
+}
+
 bool CsaAlbumSession::save()
 {
     if (!m_open || !m_persister)

@@ -807,9 +807,10 @@ void ListPhotoFolderCtl::updateCommands()
     const bool t = m_tableShown;
     setCommandEnabled(kImport, e && n);
     setCommandEnabled(kDelete, e && s);
-    for (const QString& k : {kExportClipboard, kExportDisk, kProperty, kImage, kPhotoCopy, kPhotoCut, kDigest,
-                             kPrint, kMail})
+    for (const QString& k : {kExportClipboard, kExportDisk, kProperty, kPhotoCopy, kPhotoCut, kDigest, kPrint, kMail})
         setCommandEnabled(k, e && s && p);
+    // The image editing window is not there yet: no action, no command.
+    setCommandEnabled(kImage, e && s && p && m_imageEdit);
     setCommandEnabled(kEditCopy, e && s && p && t);
     setCommandEnabled(kEditPaste, e && s && p && t);
     setCommandEnabled(kExportXml,
@@ -1205,19 +1206,12 @@ void ListPhotoFolderCtl::Command_EditPhotoProperty(Photo* photo, const QString& 
     }
     if (!photo || !m_photoWindow)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A missing image file is shown by the window with the program folder's
+    // placeholder; nothing is ever put at the photo's path.
     const QString imagePath = files::resolve(photo->PhotoFullPath());
-    bool temporary = false;
-    if (!QFileInfo::exists(imagePath)) {
-        const QString noData = files::resolve(files::join(paths::programDir(), QStringLiteral("NoData.jpg")));
-        temporary = QFileInfo::exists(noData) && QFile::copy(noData, photo->PhotoFullPath());
-    }
-    QApplication::restoreOverrideCursor();
     bool dirtyTemplate = false;
     const bool ok = m_photoWindow(*photo, m_tableShown ? itemKey : QString(),
-                                  QFileInfo::exists(imagePath) && !temporary ? imagePath : QString(), &dirtyTemplate);
-    if (temporary)
-        QFile::remove(photo->PhotoFullPath());
+                                  QFileInfo::exists(imagePath) ? imagePath : QString(), &dirtyTemplate);
     if (!ok)
         return;
     if (dirtyTemplate)

@@ -8,6 +8,7 @@
 #include "ui/DesktopInteraction.h"
 #include "ui/FrmMenu.h"
 #include "ui/ListPhotoFolderCtl.h"
+#include "ui/PhotoTools.h"
 #include "ui/SortPhotoFolderCtl.h"
 #include "ui/TempPhotoFolderCtl.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     tree->setCommandHandler(QStringLiteral("PopupExportXML"),
                             [&window](const QString& folder) { window.Command_FileXMLExport(false, folder); });
     list->setExportXmlAction([&window](const QStringList&) { window.Command_FileXMLExport(false); });
+    // The photo information, search, sort, selection and auto entry windows.
+    zv::ui::installPhotoTools(window, *tree, *list, &manager);
     window.setPane(std::move(tree));
     window.setPane(std::move(list));
 

@@ -1,0 +1,214 @@
+// Speed of "全て置換" (replace all) of the search window.
+//
+// An album of N photos (R5 standard, a real album database) whose
+// "写真タイトル" and "撮影箇所" both hold the searched text in every photo:
+// the replacement through the search core (the plan over every visible item
+// of every photo, the items set, the photo rows written in one transaction
+// with their flag columns), next to a baseline measured in the same run on a
+// copy of the same database: one plain
+//   UPDATE PHOTOT SET PCol<a> = replace(PCol<a>, ?, ?), PCol<b> = replace(PCol<b>, ?, ?)
+// of the same rows in one transaction, with the same synchronous=FULL.
+// Each run replaces the text back and forth, so every run changes every row.
+//
+// Sizes come from the environment:
+//   ZV_REPLACE_BENCH_PHOTOS   N (20000)
+//   ZV_REPLACE_BENCH_DIR      working folder (a temporary folder)
+// Goal: the replacement takes at most 2 × the plain UPDATE.
+
+#include "editing/PhotoSearch.h"
+#include "model/Album.h"
+#include "model/FolderList.h"
+#include "model/PhotoColumns.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedInteraction.h"
+#include "store/DatabaseAlbumStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kFrom = QStringLiteral("東区");
+const QString kTo = QStringLiteral("西区");
+
+int envInt(const char* name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+struct Setup {
+    QString work;
+    std::unique_ptr<zv::Album> album;
+    std::shared_ptr<zv::DatabaseAlbumStore> store;
+    sqlite3* plain = nullptr;
+    QString titleColumn;
+    QString placeColumn;
+    int photos = 0;
+};
+
+Setup* g_setup = nullptr;
+double g_plainMs = 0;
+double g_replaceMs = 0;
+int g_changed = 0;
+
+bool makeAlbum(Setup& s, int photos)
+{
+    const QString files = QDir(s.work).filePath(QStringLiteral("album.Files"));
+    QDir().mkpath(files);
+    s.album = std::make_unique<zv::Album>();
+    s.album->setTemplateFolder(zv::paths::programDir() + QStringLiteral("/Templates/"));
+    if (!s.album->CreateAlbum(QStringLiteral("国土交通省 デジタル写真管理情報基準 R5年3月版")))
+        return false;
+    s.album->setVersion(QStringLiteral("18.0.0"));
+    s.store = std::make_shared<zv::DatabaseAlbumStore>();
+    if (!s.store->database().create(QDir(files).filePath(QStringLiteral("album.accdb")),
+                                    zv::store::schema::StandardKind::Construction))
+        return false;
+    s.album->setStore(s.store);
+
+    zv::PhotoList& list = s.album->PhotoList();
+    const zv::PropertyList& defs = list.PhotoPropertyList();
+    zv::store::SqlTransaction tx(s.store->database().connection());
+    if (!tx.begin())
+        return false;
+    for (int i = 0; i < photos; ++i) {
+        const QString folderKey = QStringLiteral("施工状況%1").arg(i / 100 + 1, 3, 10, QLatin1Char('0'));
+        zv::Photo* photo = list.Add();
+        const QString key = list.GetNewKey();
+        photo->setKey(key);
+        photo->setPhotoFileName(key + QStringLiteral(".JPG"));
+        photo->setFolderKey(folderKey);
+        zv::PropertyList& items = photo->propertyList();
+        items.setValue(QStringLiteral("写真タイトル"), QStringLiteral("東区 表層 その%1").arg(i + 1));
+        items.setValue(QStringLiteral("撮影箇所"), QStringLiteral("東区%1丁目").arg(i % 40 + 1));
+        items.setValue(QStringLiteral("工種"), QStringLiteral("舗装工"));
+        items.setValue(QStringLiteral("撮影年月日"), QStringLiteral("2023/06/01"));
+        if (!s.store->InsertPhotoData(*photo, defs, 1, true))
+            return false;
+    }
+    if (!tx.commit())
+        return false;
+    s.titleColumn = zv::photocolumns::columnName(zv::photocolumns::columnOf(defs, QStringLiteral("写真タイトル")));
+    s.placeColumn = zv::photocolumns::columnName(zv::photocolumns::columnOf(defs, QStringLiteral("撮影箇所")));
+    s.photos = photos;
+
+    // The copy for the baseline, opened the way the album opens its own.
+    const QString copy = QDir(s.work).filePath(QStringLiteral("plain.db"));
+    QFile::remove(copy);
+    if (!QFile::copy(s.store->database().path(), copy))
+        return false;
+    if (sqlite3_open(copy.toUtf8().constData(), &s.plain) != SQLITE_OK)
+        return false;
+    return sqlite3_exec(s.plain, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;",
+                        nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+bool plainUpdate(const QString& from, const QString& to)
+{
+    const QString sql = QStringLiteral("UPDATE PHOTOT SET %1 = replace(%1, ?1, ?2), %2 = replace(%2, ?1, ?2)")
+                            .arg(g_setup->titleColumn, g_setup->placeColumn);
+    sqlite3* db = g_setup->plain;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    bool ok = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK;
+    const QByteArray a = from.toUtf8();
+    const QByteArray b = to.toUtf8();
+    ok = ok && sqlite3_bind_text(stmt, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_bind_text(stmt, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+void BM_PlainUpdate(benchmark::State& state)
+{
+    bool forward = true;
+    for (auto _ : state) {
+        if (!plainUpdate(forward ? kFrom : kTo, forward ? kTo : kFrom))
+            state.SkipWithError(sqlite3_errmsg(g_setup->plain));
+        forward = !forward;
+    }
+}
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    zv::ScriptedInteraction ui;
+    bool forward = true;
+    for (auto _ : state) {
+        zv::PhotoSearch search(*g_setup->album);
+        const int n = search.replaceAll(search.planReplaceAll(forward ? kFrom : kTo, forward ? kTo : kFrom));
+        if (n < 0)
+            state.SkipWithError(ui.texts().join(QLatin1Char('\n')).toUtf8().constData());
+        g_changed = n;
+        forward = !forward;
+    }
+}
+
+// Records the wall time of each benchmark for the comparison at the end.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const double ms = r.real_accumulated_time * 1e3 / double(r.iterations ? r.iterations : 1);
+            if (r.benchmark_name().find("Plain") != std::string::npos)
+                g_plainMs = ms;
+            else
+                g_replaceMs = ms;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int photos = envInt("ZV_REPLACE_BENCH_PHOTOS", 20000);
+    QTemporaryDir temp;
+    Setup setup;
+    setup.work = qEnvironmentVariableIsSet("ZV_REPLACE_BENCH_DIR") ? qEnvironmentVariable("ZV_REPLACE_BENCH_DIR")
+                                                                   : temp.path();
+    QDir().mkpath(setup.work);
+    qputenv("XDG_CONFIG_HOME", QDir(setup.work).filePath(QStringLiteral("config")).toUtf8());
+    zv::paths::setUserDataDir(QDir(setup.work).filePath(QStringLiteral("user")));
+    QDir().mkpath(QDir(setup.work).filePath(QStringLiteral("user")));
+
+    std::printf("making an album of %d photos in %s...\n", photos, qPrintable(setup.work));
+    std::fflush(stdout);
+    if (!makeAlbum(setup, photos)) {
+        std::printf("could not make the album\n");
+        return 1;
+    }
+    g_setup = &setup;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_PlainUpdate", BM_PlainUpdate)
+        ->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReplaceAll", BM_ReplaceAll)
+        ->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+    Recorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    sqlite3_close(setup.plain);
+    setup.store->CloseDB();
+    std::printf("\n%d photos, two items replaced in each (%d values a run)\n", setup.photos, g_changed);
+    std::printf("  plain UPDATE ... replace(): %10.1f ms\n", g_plainMs);
+    std::printf("  全て置換 (replace all):      %10.1f ms  (%.2f x the plain UPDATE; goal <= 2)\n", g_replaceMs,
+                g_plainMs > 0 ? g_replaceMs / g_plainMs : 0);
+    return 0;
+}
