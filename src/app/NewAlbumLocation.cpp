@@ -4,6 +4,7 @@
 #include "app/StartupLog.h"
 #include "platform/Interaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zv {
@@ -16,7 +17,8 @@ QString NewAlbumLocation::initialFolder()
     const QString docs = UserSettings::documentsFolder();
     if (QFileInfo(docs).isDir())
         return docs;
-    return QStringLiteral("/");
+    // Without a documents folder the dialog opens at home, not at the root.
+    return QDir::homePath();
 }
 
 QString NewAlbumLocation::dialogTitle(const QString& marker)

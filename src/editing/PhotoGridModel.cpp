@@ -1,5 +1,7 @@
 #include "editing/PhotoGridModel.h"
 
+#include "app/StartupLog.h"
+
 #include "model/Album.h"
 #include "model/FolderList.h"
 #include "model/PhotoColumns.h"
@@ -59,6 +61,7 @@ void PhotoGridModel::setAlbum(Album* album)
 {
     m_album = album;
     m_folder = nullptr;
+    m_folderKey.clear();
     m_rows.clear();
     m_folderRows = 0;
     layoutColumns();
@@ -137,6 +140,12 @@ void PhotoGridModel::setCurrentFolder(FolderList* folder)
     rebuildRows();
 }
 
+void PhotoGridModel::folderTreeRebuilt()
+{
+    m_folder = m_album && !m_folderKey.isEmpty() ? m_album->FolderList().SearchFolder(m_folderKey) : nullptr;
+    rebuildRows();
+}
+
 QString PhotoGridModel::currentFolderKey() const
 {
     return m_folder ? m_folder->FullPath() : QString();
@@ -162,6 +171,7 @@ void PhotoGridModel::rebuildRows()
 {
     m_rows.clear();
     m_folderRows = 0;
+    m_folderKey = m_folder ? m_folder->FullPath() : QString();
     if (m_album && m_folder) {
         for (const FolderList& child : *m_folder)
             m_rows.push_back({GridRowKind::Folder, child.key()});
@@ -333,6 +343,14 @@ QString PhotoGridModel::noItemMessage(const QString& text)
     return QStringLiteral("該当プロパティが存在しません ") + text;
 }
 
+QString PhotoGridModel::writeFailedMessage(const QString& caption, const QString& reason)
+{
+    QString text = QStringLiteral("「") + caption + QStringLiteral("」の入力内容を保存できませんでした。");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    return text;
+}
+
 DatabaseAlbumStore* PhotoGridModel::databaseStore() const
 {
     return m_album ? dynamic_cast<DatabaseAlbumStore*>(m_album->store()) : nullptr;
@@ -343,6 +361,7 @@ bool PhotoGridModel::writePhotoRow(const Photo& photo, const QString& changedKey
     DatabaseAlbumStore* store = databaseStore();
     if (!store || !store->IsConnected())
         return true;
+    StartupLog::write(QStringLiteral(",[フォルダ名変更]") + photo.PhotoFileName());
     const PropertyList& defs = m_album->PhotoList().PhotoPropertyList();
     store::PhotoUpdate update;
     update.construction = !m_album->context().generalAlbum;
@@ -396,12 +415,19 @@ PhotoGridModel::CommitResult PhotoGridModel::commit(int row, int column, const Q
         showMessage(QStringLiteral("確認"), noItemMessage(m_columns[column].caption), MessageIcon::Warning);
         return CommitResult::NoItem;
     }
+    const QString previous = item->Value();
     item->setValue(value);
-    notifyRows(row, row);
     if (!writePhotoRow(*photo, item->Key())) {
-        showMessage(QStringLiteral("確認"), noItemMessage(text), MessageIcon::Warning);
+        // The cell shows again what the album database holds.
+        item->setValue(previous);
+        notifyRows(row, row);
+        DatabaseAlbumStore* store = databaseStore();
+        showMessage(QStringLiteral("確認"),
+                    writeFailedMessage(m_columns[column].caption, store ? store->database().lastError().text : QString()),
+                    MessageIcon::Warning);
         return CommitResult::WriteFailed;
     }
+    notifyRows(row, row);
     return CommitResult::Committed;
 }
 

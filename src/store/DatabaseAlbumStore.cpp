@@ -162,6 +162,21 @@ bool DatabaseAlbumStore::DeleteFolderRow(int folderNo)
     return report(m_db.deleteFolderRow(folderNo));
 }
 
+std::optional<int> DatabaseAlbumStore::AddFolderRow(int parentNo, const QString& name, const QString& folderType)
+{
+    const auto row = m_db.addFolder(name, folderType, parentNo);
+    if (!row) {
+        reportLastError();
+        return std::nullopt;
+    }
+    return row->folderNo;
+}
+
+bool DatabaseAlbumStore::RemoveFolderTree(int folderNo)
+{
+    return report(m_db.removeFolderTree(folderNo));
+}
+
 bool DatabaseAlbumStore::DeletePhotoData(const QString& photoFileName, int* photoNo, bool* found)
 {
     store::RemovedPhoto removed;

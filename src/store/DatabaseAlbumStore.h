@@ -49,6 +49,8 @@ public:
     bool MoveFolderRow(int folderNo, int newParentNo, int newOrder,
                        const QList<QPair<int, int>>& siblingOrders) override;
     bool DeleteFolderRow(int folderNo) override;
+    std::optional<int> AddFolderRow(int parentNo, const QString& name, const QString& folderType) override;
+    bool RemoveFolderTree(int folderNo) override;
     // Deletes the photo's PHOTOT, DRAFTT and DIGESTT rows in one transaction;
     // the drawing files of the removed rows are deleted by the following
     // DeleteDraftFromPhoto of the same PhotoNo.

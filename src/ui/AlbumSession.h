@@ -37,6 +37,9 @@ public:
     // Opens the album document (folders already checked by the window),
     // upgrading and checking its database.
     virtual bool openAlbum(const QString& albumPath) = 0;
+    // The last openAlbum failed because another program holds the album
+    // (already reported).
+    virtual bool lastOpenInUse() const { return false; }
     // Saves the album document to its own path.
     virtual bool save() = 0;
     // Saves the album document and closes the album.

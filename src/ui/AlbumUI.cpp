@@ -8,10 +8,14 @@
 #include "model/Album.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextCodec.h"
 #include "editing/PhotoClipboard.h"
 #include "ui/AlbumExportXML.h"
 #include "ui/AlbumOpenCheck.h"
+#include "ui/ListPhotoFolderCtl.h"
 #include "ui/PlaceholderPane.h"
 #include "ui/WindowCaption.h"
 
@@ -27,6 +31,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -151,6 +157,13 @@ AlbumUI::AlbumUI(QWidget* parent)
         return QDesktopServices::openUrl(url);
     };
     defaults.closeFloatingWindows = [] {};
+    defaults.chooseFont = [this](QFont* font) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, *font, this, QStringLiteral("文字設定"));
+        if (ok)
+            *font = chosen;
+        return ok;
+    };
     defaults.exportXml = [this](Album& album, bool isAllAlbum, const QString& targetFolder) {
         runExportDialog(album, isAllAlbum, targetFolder);
     };
@@ -172,9 +185,7 @@ AlbumUI::AlbumUI(QWidget* parent)
             tree->searchPhotoPrevious();
     });
 
-    applySettingsToView();
-    refreshAll();
-    updateCaption();
+    settingsRead();
     resize(1024, 700);
 }
 
@@ -223,6 +234,8 @@ void AlbumUI::setHooks(const AlbumUIHooks& hooks)
     if (hooks.closeFloatingWindows) m_hooks.closeFloatingWindows = hooks.closeFloatingWindows;
     if (hooks.onUnload) m_hooks.onUnload = hooks.onUnload;
     if (hooks.exportXml) m_hooks.exportXml = hooks.exportXml;
+    if (hooks.newAlbumMade) m_hooks.newAlbumMade = hooks.newAlbumMade;
+    if (hooks.chooseFont) m_hooks.chooseFont = hooks.chooseFont;
 }
 
 void AlbumUI::setPhotoListManager(PhotoListManager* manager)
@@ -230,6 +243,21 @@ void AlbumUI::setPhotoListManager(PhotoListManager* manager)
     m_manager = manager;
     for (auto& p : m_panes)
         p->setPhotoListManager(manager);
+    // The import component's switches of the settings menu.
+    if (manager) {
+        m_actions.insert(QStringLiteral("SettingGetDate"), [this] {
+            m_manager->setGetDate(!m_manager->GetDate());
+            refreshCheckMarks();
+        });
+        m_actions.insert(QStringLiteral("SettingGetBoard"), [this] {
+            m_manager->setGetBoard(!m_manager->GetBoard());
+            refreshCheckMarks();
+        });
+    } else {
+        m_actions.remove(QStringLiteral("SettingGetDate"));
+        m_actions.remove(QStringLiteral("SettingGetBoard"));
+    }
+    refreshAll();
 }
 
 // ---------------------------------------------------------------- menus and tool bar
@@ -324,11 +352,50 @@ QAction* AlbumUI::toolAction(const QString& command) const
 
 bool AlbumUI::effectiveEnabled(const QString& command, bool forcedDisabled) const
 {
-    if (forcedDisabled)
+    if (forcedDisabled || !helpItemPresent(command))
         return false;
+    // A pane command is as the pane it would go to has it.
+    if (paneReceivers(command) != 0) {
+        const AlbumPane* target = commandTarget(command);
+        return target && target->isCommandEnabled(command);
+    }
     if (!m_flags.value(command, true))
         return false;
-    return m_menus.contains(command) || paneReceivers(command) != 0 || hasAction(command);
+    return m_menus.contains(command) || hasAction(command);
+}
+
+AlbumPane* AlbumUI::commandTarget(const QString& command) const
+{
+    if (!(paneReceivers(command) & paneBit(m_focused)))
+        return nullptr;
+    if (m_focused == PaneId::TempPhotoFolder && !m_layout.boxVisible())
+        return nullptr; // the hidden unsorted box
+    return pane(m_focused);
+}
+
+void AlbumUI::setFocusedPane(PaneId pane)
+{
+    m_focused = pane;
+    refreshPaneCommands();
+}
+
+void AlbumUI::refreshPaneCommands()
+{
+    for (const PaneRoute& r : paneRoutes())
+        refreshCommand(r.command);
+}
+
+bool AlbumUI::helpItemPresent(const QString& command) const
+{
+    const QDir program(programFolder());
+    auto present = [&](const char* name) { return files::exists(program.filePath(QString::fromUtf8(name))); };
+    if (command == QLatin1String("HelpRemoteSupport"))
+        return present("Remote_Support_Consent.htm") && present("TeamViewerQS_ja.exe");
+    if (command == QLatin1String("HelpHistory"))
+        return present("zvshusei18.txt");
+    if (command == QLatin1String("HelpManual"))
+        return present("zvmanual.pdf");
+    return true;
 }
 
 void AlbumUI::refreshCommand(const QString& command)
@@ -340,7 +407,7 @@ void AlbumUI::refreshCommand(const QString& command)
         if (!a || e.kind == MenuKind::Separator)
             continue;
         const EntryState s = applyRule(e.rule, e.hidden, m_edition, m_torima);
-        a->setVisible(s.visible);
+        a->setVisible(s.visible && helpItemPresent(e.command));
         a->setEnabled(!e.alwaysDisabled && effectiveEnabled(e.runs(), s.forcedDisabled));
     }
     if (QAction* a = toolAction(command))
@@ -352,7 +419,7 @@ void AlbumUI::refreshAll()
     for (const MenuEntry& e : menuEntries()) {
         QAction* a = m_menuActions.value(e.command);
         const EntryState s = applyRule(e.rule, e.hidden, m_edition, m_torima);
-        a->setVisible(s.visible);
+        a->setVisible(s.visible && helpItemPresent(e.command));
         if (e.kind != MenuKind::Separator)
             a->setEnabled(!e.alwaysDisabled && effectiveEnabled(e.runs(), s.forcedDisabled));
     }
@@ -428,6 +495,9 @@ void AlbumUI::doCommand(const QString& command)
         m_hooks.closeFloatingWindows();
 
     if (auto it = m_actions.constFind(command); it != m_actions.constEnd()) {
+        // A command that is not offered does nothing, whoever names it.
+        if (!isCommandEnabled(command))
+            return;
         const auto action = it.value(); // the action may re-register commands
         action();
         return;
@@ -435,11 +505,8 @@ void AlbumUI::doCommand(const QString& command)
     if (isWindowCommand(command))
         return; // a window action that is not available yet
 
-    const PaneMask receivers = paneReceivers(command);
-    if (receivers & paneBit(m_focused)) {
-        if (AlbumPane* p = pane(m_focused))
-            p->doCommand(command);
-    }
+    if (AlbumPane* p = commandTarget(command))
+        p->doCommand(command);
 }
 
 void AlbumUI::registerWindowCommands()
@@ -490,14 +557,17 @@ void AlbumUI::registerWindowCommands()
     });
 
     // Help: files of the program folder and the maker's pages.
+    // The manual, the remote support consent and the revision history are
+    // files of the program folder; their items show only when they are there.
     m_actions.insert(QStringLiteral("HelpManual"), [this] {
-        const QString manual = QDir(programFolder()).filePath(QStringLiteral("zvmanual.pdf"));
-        if (QFileInfo(manual).isFile())
-            m_hooks.openExternal(manual);
+        m_hooks.openExternal(files::resolve(QDir(programFolder()).filePath(QStringLiteral("zvmanual.pdf"))));
     });
     m_actions.insert(QStringLiteral("HelpRemoteSupport"), [this] {
-        m_hooks.openExternal(QDir(programFolder()).filePath(QStringLiteral("Remote_Support_Consent.htm")));
+        m_hooks.openExternal(
+            files::resolve(QDir(programFolder()).filePath(QStringLiteral("Remote_Support_Consent.htm"))));
     });
+    m_actions.insert(QStringLiteral("HelpHistory"), [this] { showRevisionHistory(); });
+    m_actions.insert(QStringLiteral("SettingFont"), [this] { chooseListFont(); });
     const QString support = appState().oem.qandaUrl.isEmpty() ? appState().oem.tag : appState().oem.qandaUrl;
     if (!support.isEmpty())
         m_actions.insert(QStringLiteral("HelpSupport"), [this, support] { m_hooks.openExternal(support); });
@@ -525,8 +595,20 @@ void AlbumUI::applySettingsToView()
     layoutPanes();
 }
 
+void AlbumUI::settingsRead()
+{
+    applySettingsToView();
+    applyListFont();
+    refreshAll();
+    updateCaption();
+}
+
 void AlbumUI::refreshCheckMarks()
 {
+    if (QAction* a = m_menuActions.value(QStringLiteral("SettingGetDate")))
+        a->setChecked(m_manager && m_manager->GetDate());
+    if (QAction* a = m_menuActions.value(QStringLiteral("SettingGetBoard")))
+        a->setChecked(m_manager && m_manager->GetBoard());
     const bool autoComp = appState().settings.value(UserSettings::AutoComp) != QLatin1String("0");
     if (QAction* a = m_menuActions.value(QStringLiteral("SettingAutoCompOn")))
         a->setChecked(autoComp);
@@ -534,6 +616,61 @@ void AlbumUI::refreshCheckMarks()
         a->setChecked(!autoComp);
     if (QAction* a = m_menuActions.value(QStringLiteral("SettingFileCount")))
         a->setChecked(pane(PaneId::SortPhotoFolder) && pane(PaneId::SortPhotoFolder)->getFileCount());
+}
+
+void AlbumUI::applyListFont()
+{
+    const UserSettings& s = appState().settings;
+    QFont font(s.value(UserSettings::FontName));
+    const int size = s.value(UserSettings::FontSize).toInt();
+    if (size > 0)
+        font.setPointSize(size);
+    font.setBold(s.value(UserSettings::FontBold) == QLatin1String("1"));
+    font.setItalic(s.value(UserSettings::FontItalic) == QLatin1String("1"));
+    if (auto* list = dynamic_cast<ListPhotoFolderCtl*>(pane(PaneId::ListPhotoFolder)))
+        list->setListFont(font);
+}
+
+void AlbumUI::chooseListFont()
+{
+    const UserSettings& s = appState().settings;
+    QFont font(s.value(UserSettings::FontName));
+    if (const int size = s.value(UserSettings::FontSize).toInt(); size > 0)
+        font.setPointSize(size);
+    font.setBold(s.value(UserSettings::FontBold) == QLatin1String("1"));
+    font.setItalic(s.value(UserSettings::FontItalic) == QLatin1String("1"));
+    if (!m_hooks.chooseFont || !m_hooks.chooseFont(&font))
+        return;
+    const bool stored = storeSetting(UserSettings::FontName, font.family())
+                        && storeSetting(UserSettings::FontSize, QString::number(std::max(1, font.pointSize())))
+                        && storeSetting(UserSettings::FontBold, font.bold() ? QStringLiteral("1") : QStringLiteral("0"))
+                        && storeSetting(UserSettings::FontItalic, font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (stored)
+        applyListFont();
+}
+
+void AlbumUI::showRevisionHistory()
+{
+    const QString path = files::resolve(QDir(programFolder()).filePath(QStringLiteral("zvshusei18.txt")));
+    bool read = false;
+    const QByteArray bytes = files::readAll(path, &read);
+    if (!read) {
+        showMessage(QStringLiteral("更新履歴"), path + QStringLiteral(" を読み込めません"), MessageIcon::Warning);
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RevisionHistory"));
+    dialog.setWindowTitle(QStringLiteral("更新履歴"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setReadOnly(true);
+    text->setPlainText(cp932::decode(bytes));
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 480);
+    dialog.exec();
 }
 
 void AlbumUI::optionDialog(int settingIndex, const QString& title, const QString& text, const QString& on,
@@ -624,6 +761,10 @@ void AlbumUI::toggleUnsortedBox()
         a->setToolTip(tmpVisibleToolTip(show));
     storeSetting(UserSettings::Miseiri, show ? QStringLiteral("0") : QStringLiteral("1"));
     layoutPanes();
+    // Commands never go to a hidden box: the tree takes them.
+    if (!show && m_focused == PaneId::TempPhotoFolder)
+        m_focused = PaneId::SortPhotoFolder;
+    refreshPaneCommands();
 }
 
 void AlbumUI::photoWindowButton()
@@ -650,7 +791,8 @@ void AlbumUI::onFocusChanged(QWidget*, QWidget* now)
     for (const auto& p : m_panes) {
         QWidget* w = p ? p->widget() : nullptr;
         if (w && (w == now || w->isAncestorOf(now))) {
-            m_focused = p->paneId();
+            if (m_focused != p->paneId())
+                setFocusedPane(p->paneId());
             return;
         }
     }
@@ -660,12 +802,16 @@ void AlbumUI::onFocusChanged(QWidget*, QWidget* now)
 
 void AlbumUI::paneFocused(PaneId pane)
 {
-    m_focused = pane;
+    // The pane that gains the focus decides every pane command at once.
+    setFocusedPane(pane);
 }
 
 void AlbumUI::changeCommandEnabled(const QString& command, bool enabled)
 {
-    setCommandEnabled(command, enabled);
+    if (paneReceivers(command) != 0)
+        refreshCommand(command); // taken from the pane the command would go to
+    else
+        setCommandEnabled(command, enabled);
 }
 
 void AlbumUI::changeCurrentNode(PaneId from, const QString& folderKey)
@@ -685,7 +831,7 @@ void AlbumUI::changeCurrentPhoto(const QString& photoKey)
     if (!list)
         return;
     list->widget()->setFocus();
-    m_focused = PaneId::ListPhotoFolder;
+    setFocusedPane(PaneId::ListPhotoFolder);
     list->changeCurrentPhoto(photoKey);
 }
 
@@ -713,7 +859,28 @@ void AlbumUI::setSubject(PaneId which)
 
 void AlbumUI::showFolderEditTree()
 {
-    // The master folder window is opened here once it exists.
+    // The master folder window is opened here once it exists; until then the
+    // tree offers no command that asks for it (folderEditTreeAvailable).
+}
+
+void AlbumUI::folderTreeRebuilt()
+{
+    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
+        list->folderTreeRebuilt();
+}
+
+bool AlbumUI::sendTreeCommand(const QString& command)
+{
+    AlbumPane* tree = pane(PaneId::SortPhotoFolder);
+    if (!tree || !m_session || !m_session->isOpen())
+        return false;
+    if (command == QLatin1String("StartFolderNew"))
+        return tree->startFolderNew(appState().treeMasterFolderNames);
+    if (command == QLatin1String("MasterFolder") && folderEditTreeAvailable()) {
+        tree->doCommand(command);
+        return true;
+    }
+    return false;
 }
 
 void AlbumUI::ActivePhotoProperty(const QString& photoKey, const QString& itemName)
@@ -776,7 +943,8 @@ void AlbumUI::albumShown(const QString& albumPath)
     appState().currentAlbumPath = albumPath;
     // Photo keys on the clipboard belong to the album they were copied from.
     PhotoClipboard::instance().clear();
-    m_focused = PaneId::TempPhotoFolder;
+    // The unsorted box takes the commands first, unless it is hidden.
+    m_focused = m_layout.boxVisible() ? PaneId::TempPhotoFolder : PaneId::SortPhotoFolder;
     updateCaption();
     setAlbumCommands(true);
     Album* album = m_session ? m_session->album() : nullptr;
@@ -794,6 +962,7 @@ void AlbumUI::albumShown(const QString& albumPath)
         p->bind(binding);
         p->setPaneEnabled(true);
     }
+    refreshPaneCommands();
 }
 
 void AlbumUI::unbindPanes()
@@ -859,6 +1028,7 @@ bool AlbumUI::saveAlbum()
 
 bool AlbumUI::openAlbum(const QString& albumPath)
 {
+    m_lastOpenInUse = false;
     if (!m_session)
         return false;
     if (!closeAlbum())
@@ -866,8 +1036,10 @@ bool AlbumUI::openAlbum(const QString& albumPath)
     opencheck::AlbumFolders folders;
     if (!opencheck::checkAlbumFolders(albumPath, &folders))
         return false;
-    if (!loadAlbum(albumPath, [&] { return m_session->openAlbum(albumPath); }))
+    if (!loadAlbum(albumPath, [&] { return m_session->openAlbum(albumPath); })) {
+        m_lastOpenInUse = m_session->lastOpenInUse();
         return false;
+    }
     if (Album* album = m_session->album())
         opencheck::checkPhotoFiles(album->PhotoList(), isTorimaMode(), opencheck::defaultStampMaker());
     return true;
@@ -956,12 +1128,21 @@ void AlbumUI::runFileNew()
 {
     if (!closeAlbum())
         return;
-    const StartChoice choice = m_hooks.startMenu();
-    if (choice.action != StartChoice::Action::None)
-        FormRedraw(choice);
+    for (;;) {
+        const StartChoice choice = m_hooks.startMenu();
+        if (choice.action == StartChoice::Action::None)
+            return;
+        const AlbumOutcome outcome = FormRedraw(choice);
+        // An album another program holds: the start menu comes back.
+        if (outcome == AlbumOutcome::InUse)
+            continue;
+        if (outcome == AlbumOutcome::Created && m_hooks.newAlbumMade)
+            m_hooks.newAlbumMade();
+        return;
+    }
 }
 
-bool AlbumUI::FormRedraw(const StartChoice& choice)
+AlbumOutcome AlbumUI::FormRedraw(const StartChoice& choice)
 {
     AppState& s = appState();
     updateCaption();
@@ -980,9 +1161,11 @@ bool AlbumUI::FormRedraw(const StartChoice& choice)
 
     switch (choice.action) {
     case StartChoice::Action::None:
-        return true;
+        return AlbumOutcome::None;
     case StartChoice::Action::OpenAlbum:
-        return openAlbum(choice.albumPath);
+        if (openAlbum(choice.albumPath))
+            return AlbumOutcome::Opened;
+        return m_lastOpenInUse ? AlbumOutcome::InUse : AlbumOutcome::Failed;
     case StartChoice::Action::NewAlbum: {
         NewAlbumRequest request;
         request.albumPath = choice.albumPath;
@@ -990,10 +1173,10 @@ bool AlbumUI::FormRedraw(const StartChoice& choice)
         request.templateName = choice.templateName.isEmpty()
                                    ? s.environment.value(EnvironmentList::defaultTemplateName())
                                    : choice.templateName;
-        return newAlbum(request);
+        return newAlbum(request) ? AlbumOutcome::Created : AlbumOutcome::Failed;
     }
     }
-    return false;
+    return AlbumOutcome::Failed;
 }
 
 // ---------------------------------------------------------------- closing
@@ -1014,6 +1197,7 @@ void AlbumUI::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    storeGeometry();
     finalUnload();
     event->accept();
 }
@@ -1024,11 +1208,35 @@ void AlbumUI::finalUnload()
         return;
     m_unloaded = true;
     if (m_session && m_session->isOpen()) {
+        // The panes let go of the album's photos and folders before the
+        // session destroys them.
+        unbindPanes();
         m_session->close();
         albumClosed();
     }
     if (m_hooks.onUnload)
         m_hooks.onUnload();
+}
+
+namespace {
+const QString kWindowGroup = QStringLiteral("window");
+const QString kGeometryKey = QStringLiteral("geometry");
+} // namespace
+
+void AlbumUI::storeGeometry()
+{
+    if (isVisible())
+        SettingsStore::set(kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()), kWindowGroup);
+}
+
+void AlbumUI::restoreGeometryOrMaximize()
+{
+    const QByteArray stored = QByteArray::fromBase64(SettingsStore::get(kGeometryKey, QString(), kWindowGroup).toLatin1());
+    if (!stored.isEmpty() && restoreGeometry(stored)) {
+        show();
+        return;
+    }
+    showMaximized();
 }
 
 } // namespace zv::ui

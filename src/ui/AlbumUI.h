@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -22,6 +23,15 @@ namespace zv::ui {
 
 class PaneSplitter;
 class PaneArea;
+
+// What became of the album FormRedraw was to create or open.
+enum class AlbumOutcome {
+    None,    // the choice asked for no album
+    Created,
+    Opened,
+    InUse,   // another program holds the album (reported); the start menu comes back
+    Failed,  // reported
+};
 
 // What the start menu chose; FormRedraw carries it out.
 struct StartChoice {
@@ -53,6 +63,11 @@ struct AlbumUIHooks {
     // The delivery output dialog for the album, in the mode the arguments
     // give (whole album; a folder of the tree; the marked photos).
     std::function<void(Album&, bool isAllAlbum, const QString& targetFolder)> exportXml;
+    // After the start menu of the new/open command made a new album: its
+    // first folders (the start-up's step for a new album).
+    std::function<void()> newAlbumMade;
+    // The font dialog of "文字設定": true with the chosen font.
+    std::function<bool(QFont* font)> chooseFont;
 };
 
 // The main window: menus and tool bar built from the command table, the
@@ -93,7 +108,10 @@ public:
 
     // ---- panes and layout ----
     PaneId focusedPane() const { return m_focused; }
-    void setFocusedPane(PaneId pane) { m_focused = pane; }
+    void setFocusedPane(PaneId pane);
+    // The pane a pane command goes to: the focused pane when it is shown and
+    // receives the command; nullptr otherwise (a hidden pane is never it).
+    AlbumPane* commandTarget(const QString& command) const;
     const PaneLayout& paneLayout() const { return m_layout; }
     void dragSplitter(int splitter, int dx);
     bool unsortedBoxVisible() const { return m_layout.boxVisible(); }
@@ -104,8 +122,14 @@ public:
     // Menus, tool bar and captions for an environment "Edition".
     void applyEdition(const QString& edition, bool torima);
     // Set-up after the start menu, then its choice is carried out.
-    bool FormRedraw(const StartChoice& choice);
+    AlbumOutcome FormRedraw(const StartChoice& choice);
     bool openAlbum(const QString& albumPath);
+    // The per-user settings were read (start-up): the view takes "miseiri",
+    // "PhotoZoom", the caption and the check marks from them.
+    void settingsRead();
+    // A command of the start-up for the classification tree ("StartFolderNew",
+    // "MasterFolder"); true when it was carried out.
+    bool sendTreeCommand(const QString& command);
     bool newAlbum(const NewAlbumRequest& request);
     // Closes the open album: the close question unless `silent`; false when
     // the user keeps it open.
@@ -130,9 +154,12 @@ public:
     void listPhotoFolderRefreshView() override;
     void setSubject(PaneId pane) override;
     void showFolderEditTree() override;
+    void folderTreeRebuilt() override;
 
     // A close asked for by the program itself skips the close question.
     void closeFromProgram();
+    // Shows the window at the size it had when it last closed, else maximised.
+    void restoreGeometryOrMaximize();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,6 +172,12 @@ private:
     void refreshCommand(const QString& command);
     void refreshAll();
     bool effectiveEnabled(const QString& command, bool forcedDisabled) const;
+    void refreshPaneCommands();
+    // Visibility of the Help items that need files of the program folder.
+    bool helpItemPresent(const QString& command) const;
+    void showRevisionHistory();
+    void chooseListFont();
+    void applyListFont();
     void setAlbumCommands(bool open);
     // Runs the session's open or create under the wait cursor; the panes
     // show the album when it worked.
@@ -154,6 +187,7 @@ private:
     void unbindPanes(); // before the album goes away
     void layoutPanes();
     void applySettingsToView();
+    void storeGeometry();
     bool storeSetting(int index, const QString& value);
     void refreshCheckMarks();
     void onFocusChanged(QWidget* old, QWidget* now);
@@ -191,6 +225,7 @@ private:
     QString m_batchListFile;
     bool m_closingFromProgram = false;
     bool m_unloaded = false;
+    bool m_lastOpenInUse = false;
 
     friend class PaneArea;
 };

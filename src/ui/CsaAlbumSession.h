@@ -26,6 +26,7 @@ public:
 
     bool createAlbum(const NewAlbumRequest& request) override;
     bool openAlbum(const QString& albumPath) override;
+    bool lastOpenInUse() const override { return m_inUse; }
     bool save() override;
     bool close() override;
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<AlbumPersisterCsa> m_persister;
     QString m_path;
     bool m_open = false;
+    bool m_inUse = false;
 };
 
 } // namespace zv::ui

@@ -2,12 +2,21 @@
 
 #include "board/BlackboardRetrieval.h"
 #include "import/PhotoListManager.h"
+#include "model/Album.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "editing/PhotoTransfer.h"
+#include "ui/PaneCommands.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QDrag>
 #include <QFrame>
 #include <QLabel>
 #include <QDropEvent>
@@ -46,14 +55,45 @@ bool answerDrag(QDropEvent* event, Qt::DropAction action)
     return true;
 }
 
-QAction* addPaneCommand(QMenu* menu, QHash<QString, QAction*>& actions, const QString& command,
-                        const QString& text)
+QAction* addPaneCommand(QMenu* menu, PaneCommands& commands, const QString& command, const QString& text)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(command);
     action->setData(command);
-    actions.insert(command, action);
+    commands.addAction(command, action);
     return action;
+}
+
+bool exportPhotoToClipboard(const QString& photoPath, const QString& title)
+{
+    Q_UNUSED(title);
+    const QImage image(files::resolve(photoPath));
+    if (image.isNull()) {
+        interaction().message(QStringLiteral("実行時エラー"),
+                              QFileInfo(photoPath).fileName() + QStringLiteral(" を読み込めません"),
+                              MessageIcon::Error);
+        return false;
+    }
+    QGuiApplication::clipboard()->setImage(image);
+    interaction().message(QStringLiteral("クリップボードへの出力"), QStringLiteral("クリップボードへ出力しました"),
+                          MessageIcon::Information);
+    return true;
+}
+
+void forgetPhotoList(Album* album, PhotoList*& observed, PhotoListObserver* observer)
+{
+    if (observed && album && &album->PhotoList() == observed)
+        observed->removeObserver(observer);
+    observed = nullptr;
+}
+
+DragRunner systemDrag()
+{
+    return [](QWidget* source, QMimeData* data, Qt::DropActions actions, Qt::DropAction defaultAction) {
+        auto* drag = new QDrag(source);
+        drag->setMimeData(data);
+        drag->exec(actions, defaultAction);
+    };
 }
 
 void preparePaste(PhotoTransfer& transfer, PhotoListManager& manager, PhotoList& list, const QString& actionMode)

@@ -255,3 +255,25 @@ TEST(Standards, RecentAlbumsInTheMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The new album's location dialog opens in "savepath" when that folder
+// exists, else in the documents folder, else at home (never at the root).
+TEST(Standards, NewAlbumLocationOpensWhereTheUserKeepsAlbums)
+{
+    zvtest::AppTestEnv env;
+    zv::ScriptedInteraction ui;
+    prepare();
+    zv::AppState& s = zv::appState();
+    const QString documents = zv::UserSettings::documentsFolder();
+    s.settings.setValue(zv::UserSettings::SavePath, env.home() + QStringLiteral("/gone"));
+    EXPECT_EQ(zv::NewAlbumLocation::initialFolder(), QDir::homePath()) << documents.toStdString();
+    QDir().mkpath(documents);
+    EXPECT_EQ(zv::NewAlbumLocation::initialFolder(), documents);
+    QDir().mkpath(env.home() + QStringLiteral("/albums"));
+    s.settings.setValue(zv::UserSettings::SavePath, env.home() + QStringLiteral("/albums"));
+    EXPECT_EQ(zv::NewAlbumLocation::initialFolder(), env.home() + QStringLiteral("/albums"));
+}
+
+} // namespace

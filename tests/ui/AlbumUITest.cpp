@@ -120,6 +120,7 @@ const PaneId kPanes[] = {PaneId::TempPhotoFolder, PaneId::SortPhotoFolder, PaneI
 
 TEST_F(AlbumUITest, PaneCommandsReachOnlyTheFocusedReceiver)
 {
+    window->doCommand(QStringLiteral("TmpVisible")); // "miseiri" "1" hid the box
     QStringList commands;
     for (const PaneRoute& r : paneRoutes())
         commands << r.command;
@@ -147,6 +148,7 @@ TEST_F(AlbumUITest, PaneCommandsReachOnlyTheFocusedReceiver)
 
 TEST_F(AlbumUITest, TheNamedPanesReceiveTheCommandsOfTheTable)
 {
+    window->doCommand(QStringLiteral("TmpVisible"));
     struct Case {
         const char* command;
         bool box, tree, list;
@@ -284,12 +286,24 @@ TEST_F(AlbumUITest, PaneAvailabilityReachesMenuAndToolBar)
 {
     // Before any report, pane commands are off.
     EXPECT_FALSE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
+    window->setFocusedPane(PaneId::ListPhotoFolder);
     placeholder(PaneId::ListPhotoFolder)->reportCommandEnabled(QStringLiteral("EditDelete"), true);
     EXPECT_TRUE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
     EXPECT_TRUE(window->toolAction(QStringLiteral("EditDelete"))->isEnabled());
+    // Another pane's report does not touch the focused pane's commands...
     placeholder(PaneId::SortPhotoFolder)->reportCommandEnabled(QStringLiteral("EditDelete"), false);
+    EXPECT_TRUE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
+    // ...until it gains the focus: then its whole table counts.
+    window->paneFocused(PaneId::SortPhotoFolder);
     EXPECT_FALSE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
     EXPECT_FALSE(window->toolAction(QStringLiteral("EditDelete"))->isEnabled());
+    // A hidden unsorted box is never the target, whatever it reports.
+    placeholder(PaneId::TempPhotoFolder)->reportCommandEnabled(QStringLiteral("EditDelete"), true);
+    window->paneFocused(PaneId::TempPhotoFolder);
+    EXPECT_FALSE(window->unsortedBoxVisible());
+    EXPECT_FALSE(window->isCommandEnabled(QStringLiteral("EditDelete")));
+    window->doCommand(QStringLiteral("EditDelete"));
+    EXPECT_TRUE(placeholder(PaneId::TempPhotoFolder)->receivedCommands().isEmpty());
 
     placeholder(PaneId::ListPhotoFolder)->reportStatus(QStringLiteral("状態"));
     EXPECT_EQ(window->statusText(), QStringLiteral("状態"));
@@ -312,7 +326,8 @@ TEST_F(AlbumUITest, AlbumCommandsFollowTheAlbum)
         EXPECT_TRUE(window->pane(p)->paneEnabled());
         EXPECT_EQ(placeholder(p)->binding().album, session->album());
     }
-    EXPECT_EQ(window->focusedPane(), PaneId::TempPhotoFolder);
+    // "miseiri" "1": the box is hidden, the tree takes the commands first.
+    EXPECT_EQ(window->focusedPane(), PaneId::SortPhotoFolder);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("【アルバム名】site - ")));
 
     interaction.queueAnswer(zv::Answer::Yes);
