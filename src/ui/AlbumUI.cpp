@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -1236,6 +1237,9 @@ void AlbumUI::restoreGeometryOrMaximize()
         show();
         return;
     }
+    // The whole screen also where no window manager maximises.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
     showMaximized();
 }
 

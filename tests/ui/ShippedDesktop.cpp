@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPixmap>
 
 namespace zvtest {
 
@@ -186,6 +187,15 @@ QStringList ShippedDesktop::addDemoPhotos()
     }
     album().PhotoList().changeFolderKey(zv::folderkeys::Unsorted);
     return keys;
+}
+
+void ShippedDesktop::saveScreenshot(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("ZORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window().grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
 zv::ui::AlbumUI& ShippedDesktop::window()

@@ -96,6 +96,10 @@ protected:
     // A JPEG made for the test (with an Exif shooting date).
     QString makePhoto(const QString& name);
 
+    // A picture of the main window as "<name>.png" in the folder named by
+    // ZORVANE_SCREENSHOT_DIR (nothing without it).
+    void saveScreenshot(const QString& name);
+
     zv::ui::AlbumUI& window();
     zv::ui::TempPhotoFolderCtl& box();
     zv::ui::SortPhotoFolderCtl& tree();

@@ -23,6 +23,7 @@
 #include "ui/FrmMenu.h"
 #include "ui/ListPhotoFolderCtl.h"
 #include "ui/PaneLayout.h"
+#include "ui/PhotoPopupWindow.h"
 #include "ui/SortPhotoFolderCtl.h"
 #include "ui/TempPhotoFolderCtl.h"
 
@@ -82,6 +83,7 @@ TEST_F(ShippedProgram, NewAlbumsGetTheFoldersOfTheirTreeMaster)
     for (const QString& name : kPhotoClasses)
         EXPECT_NE(tree().nodeOf(name), nullptr) << name.toStdString();
     EXPECT_EQ(tree().currentFolder(), Unsorted);
+    saveScreenshot(QStringLiteral("new-album-folders"));
     // The rows are in the album database, numbered.
     EXPECT_EQ(database(album()).folderNoOfPath(kPhotoClasses.first()), folder(kPhotoClasses.first())->FolNumber());
 
@@ -142,6 +144,7 @@ TEST_F(ShippedProgram, FolderOrderAfterEmptySpaceKeepsTheListOnALiveFolder)
                 a->trigger();
     ASSERT_EQ(topLevelFolders(album()).indexOf(shown), before - 1);
     list().doCommand(QStringLiteral("ReportView")); // "表形式表示"
+    saveScreenshot(QStringLiteral("folder-order-sequence"));
     EXPECT_EQ(list().currentNode(), folder(shown));
     EXPECT_EQ(list().grid().photoKeyAt(list().grid().firstPhotoRow()), keys.value(2));
     EXPECT_EQ(list().grid().rowCount() - list().grid().firstPhotoRow(), 3);
@@ -424,6 +427,28 @@ TEST_F(ShippedProgramOwnFolder, HelpItemsFollowTheirFiles)
     EXPECT_TRUE(choosers.opened.last().endsWith(QStringLiteral("/Remote_Support_Consent.htm")));
     window().menuAction(QStringLiteral("HelpHistory"))->trigger();
     EXPECT_TRUE(modals->seen().contains(u8("更新履歴")));
+}
+
+// "写真窓": the photo of the active row in the floating window while the
+// button is down; every command closes it, the button brings it back.
+TEST_F(ShippedProgram, ThePhotoWindowShowsTheActivePhoto)
+{
+    ASSERT_EQ(startWithNewAlbum(), zv::StartUp::Outcome::Running);
+    const QStringList keys = addDemoPhotos();
+    tree().changeCurrentFolder(u8("施工状況写真"));
+    list().setActiveCell(list().grid().rowOfPhoto(keys.value(3)), PhotoGridModel::kTitleColumn);
+    ASSERT_NE(list().photoWindow(), nullptr);
+    EXPECT_TRUE(list().photoWindow()->isVisible());
+    EXPECT_EQ(list().photoWindow()->shownPath(), photo(keys.value(3))->PhotoFullPath());
+
+    QAction* button = window().toolAction(QStringLiteral("PhotoWindow"));
+    button->trigger(); // up
+    EXPECT_FALSE(list().photoWindow()->isVisible());
+    list().setActiveCell(list().grid().rowOfPhoto(keys.value(2)), PhotoGridModel::kTitleColumn);
+    EXPECT_FALSE(list().photoWindow()->isVisible());
+    button->trigger(); // down
+    EXPECT_TRUE(list().photoWindow()->isVisible());
+    EXPECT_EQ(list().photoWindow()->shownPath(), photo(keys.value(2))->PhotoFullPath());
 }
 
 // "テンプレートファイルを使用して開く" is not offered while template albums
