@@ -16,6 +16,7 @@
 #include "ui/AlbumExportXML.h"
 #include "ui/AlbumOpenCheck.h"
 #include "ui/ListPhotoFolderCtl.h"
+#include "ui/PaneHelpers.h"
 #include "ui/PlaceholderPane.h"
 #include "ui/WindowCaption.h"
 
@@ -32,7 +33,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -659,19 +659,7 @@ void AlbumUI::showRevisionHistory()
         showMessage(QStringLiteral("更新履歴"), path + QStringLiteral(" を読み込めません"), MessageIcon::Warning);
         return;
     }
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("RevisionHistory"));
-    dialog.setWindowTitle(QStringLiteral("更新履歴"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text = new QPlainTextEdit(&dialog);
-    text->setReadOnly(true);
-    text->setPlainText(cp932::decode(bytes));
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(640, 480);
-    dialog.exec();
+    textWindow(this, QStringLiteral("更新履歴"), cp932::decode(bytes), true, 640, 480);
 }
 
 void AlbumUI::optionDialog(int settingIndex, const QString& title, const QString& text, const QString& on,

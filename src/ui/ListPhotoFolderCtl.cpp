@@ -20,8 +20,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -998,21 +995,10 @@ void ListPhotoFolderCtl::doCommand(const QString& command)
 
 void ListPhotoFolderCtl::openInputEditor(int row, int column)
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("入力エディタ"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* edit = new QPlainTextEdit(&dialog);
     QString text = m_grid.cellText(row, column);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    edit->setPlainText(text);
-    layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(420, 240);
-    dialog.exec();
     // The text goes into the cell as one edit when the editor closes.
-    const QString result = edit->toPlainText();
+    const QString result = textWindow(this, QStringLiteral("入力エディタ"), text, false, 420, 240);
     if (result != m_grid.cellText(row, column))
         m_grid.commitCell(row, column, result);
 }

@@ -12,6 +12,9 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -78,6 +81,23 @@ bool exportPhotoToClipboard(const QString& photoPath, const QString& title)
     interaction().message(QStringLiteral("クリップボードへの出力"), QStringLiteral("クリップボードへ出力しました"),
                           MessageIcon::Information);
     return true;
+}
+
+QString textWindow(QWidget* parent, const QString& title, const QString& text, bool readOnly, int width, int height)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QPlainTextEdit(&dialog);
+    edit->setReadOnly(readOnly);
+    edit->setPlainText(text);
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(width, height);
+    dialog.exec();
+    return edit->toPlainText();
 }
 
 void forgetPhotoList(Album* album, PhotoList*& observed, PhotoListObserver* observer)

@@ -54,6 +54,10 @@ void preparePaste(PhotoTransfer& transfer, PhotoListManager& manager, PhotoList&
 // box's "クリップボードへ出力"); a message says how it went.
 bool exportPhotoToClipboard(const QString& photoPath, const QString& title);
 
+// A modal window of one text box and a close button: `text` to read or to
+// edit; returns the text it holds when it closes.
+QString textWindow(QWidget* parent, const QString& title, const QString& text, bool readOnly, int width, int height);
+
 // Stops observing `observed` and clears it. The album replaces its photo
 // list when it closes: only a list that is still the album's is told.
 void forgetPhotoList(Album* album, PhotoList*& observed, PhotoListObserver* observer);
