@@ -1,6 +1,7 @@
 #include "ui/AlbumUIStartUpHost.h"
 
 #include "app/AppState.h"
+#include "board/BlackboardRetrieval.h"
 #include "import/PhotoListManager.h"
 #include "ui/AlbumUI.h"
 
@@ -10,6 +11,12 @@ void AlbumUIStartUpHost::openFolder(const QString& folder)
 {
     if (m_openExternal)
         m_openExternal(folder);
+}
+
+void AlbumUIStartUpHost::initBlackboardSearch()
+{
+    // A failure is logged by the search itself ("Init_Clusterに失敗しました-").
+    blackboardSearch().initialise(appState().programDir);
 }
 
 void AlbumUIStartUpHost::applyImportSettings(const ZorvaneIni& ini)

@@ -27,6 +27,8 @@ public:
     void setOpenExternal(std::function<bool(const QString&)> open) { m_openExternal = std::move(open); }
 
     void openFolder(const QString& folder) override;
+    // Step 16: the process-wide blackboard search, with "bdata" of the program folder.
+    void initBlackboardSearch() override;
     void applyImportSettings(const ZorvaneIni& ini) override;
     void showMainWindow(const QString& caption, bool photoWindowPressed) override;
     bool runStartMenu(StartMenu& menu) override;
