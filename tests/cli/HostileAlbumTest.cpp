@@ -203,6 +203,14 @@ TEST_F(HostileAlbum, ALinkAmongThePhotosIsNeverDelivered)
     const QString photo = filesFolder() + u8("/Photo/P0000002.JPG");
     const QString privatePhoto = dir.file("private.jpg");
     ASSERT_TRUE(zvtest::photos::makeJpeg(privatePhoto, 80, 60));
+    // A file the user names through a link is imported as the file it names.
+    const QString chosen = dir.file("chosen.jpg");
+    ASSERT_TRUE(QFile::link(privatePhoto, chosen));
+    const CliRun imported = run({"import", album, chosen});
+    ASSERT_EQ(imported.status, 0) << imported.why();
+    EXPECT_EQ(zvtest::readFile(filesFolder() + u8("/Photo/P0000003.JPG")), zvtest::readFile(privatePhoto));
+    EXPECT_FALSE(QFileInfo(filesFolder() + u8("/Photo/P0000003.JPG")).isSymLink());
+
     for (const QString& target : {QStringLiteral("/etc/passwd"), privatePhoto}) {
         QFile::remove(photo);
         ASSERT_TRUE(QFile::link(target, photo));

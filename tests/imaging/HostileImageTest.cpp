@@ -40,6 +40,12 @@ const Reader kReaders[] = {
     {"makeStampFromFile", [](const QString& p) { QString e; return makeStampFromFile(p, kStampCanvas, &e).isNull() ? e : QString(); }},
 };
 
+void expectEveryReaderReads(const QString& path)
+{
+    for (const Reader& r : kReaders)
+        EXPECT_EQ(r.read(path), QString()) << r.name;
+}
+
 // Restores the size limit of the settings at the end of a test.
 struct PixelLimit {
     explicit PixelLimit(qint64 pixels) { setMaxImagePixels(pixels); }
@@ -67,8 +73,7 @@ TEST(HostileImage, ABombIsRefusedFromItsHeaderWithoutDecoding)
 
     // The same picture within the limit is read.
     ASSERT_TRUE(photos::makeDecompressionBomb(bomb, 8, 8));
-    for (const Reader& r : kReaders)
-        EXPECT_EQ(r.read(bomb), QString()) << r.name;
+    expectEveryReaderReads(bomb);
 }
 
 TEST(HostileImage, TheLimitIsASettingAndQtsAllocationLimitFollowsIt)
@@ -88,8 +93,7 @@ TEST(HostileImage, TheLimitIsASettingAndQtsAllocationLimitFollowsIt)
     }
     {
         const PixelLimit limit(1200);
-        for (const Reader& r : kReaders)
-            EXPECT_EQ(r.read(photo), QString()) << r.name;
+        expectEveryReaderReads(photo);
     }
 }
 
@@ -128,6 +132,5 @@ TEST(HostileImage, AlbumFilesAreNeverReadThroughALink)
     EXPECT_FALSE(readImageInfo(fifo).ok);
 
     // The file itself reads as before.
-    for (const Reader& r : kReaders)
-        EXPECT_EQ(r.read(outside), QString()) << r.name;
+    expectEveryReaderReads(outside);
 }
