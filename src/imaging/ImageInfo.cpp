@@ -174,9 +174,14 @@ bool readWithQt(const QString& path, ImageInfo& info)
     const QSize size = reader.size();
     QImage::Format format = reader.imageFormat();
     QImage image;
+    if (!oversizeRefusal(path, size).isEmpty()) {
+        // Not decoded: readImageInfo refuses it by its size.
+        info.width = size.width();
+        info.height = size.height();
+        info.pageCount = 1;
+        return true;
+    }
     if (format == QImage::Format_Invalid || !size.isValid()) {
-        if (!oversizeRefusal(path, size).isEmpty())
-            return false;
         image = reader.read();
         if (image.isNull())
             return false;

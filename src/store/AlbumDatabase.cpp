@@ -1378,7 +1378,7 @@ QStringList AlbumDatabase::orphanFiles(const QString& filesFolder)
         else
             continue;
         for (const QString& file : QDir(base.filePath(sub)).entryList(QDir::Files, QDir::Name)) {
-            bool known;
+            bool known = false;
             switch (kind) {
             case Photo:
                 known = photoFiles.contains(file.toLower());
