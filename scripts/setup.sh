@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Shared set-up of run.sh and test.sh: installs the Debian packages that are
-# missing, then configures and builds the project in build/.
+# missing, then configures and builds the project.
+#   scripts/setup.sh              the program in build/ (or $ZORVANE_BUILD_DIR)
+#   scripts/setup.sh --sanitize   the program and its tests under AddressSanitizer
+#                                 and UndefinedBehaviorSanitizer in build-asan/
+#                                 (or $ZORVANE_SANITIZE_BUILD_DIR), no benchmarks
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,8 +37,19 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-build_dir="${ZORVANE_BUILD_DIR:-$here/build}"
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir="${ZORVANE_SANITIZE_BUILD_DIR:-$here/build-asan}"
+  # -O1 with line tables only: readable reports at half the compile time of
+  # the release flags.
+  config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+          "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+          "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+          -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_BENCH=OFF)
+else
+  build_dir="${ZORVANE_BUILD_DIR:-$here/build}"
+  config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$here" -B "$build_dir" -G Ninja "${config[@]}"
 fi
 cmake --build "$build_dir" -j "$(nproc)"

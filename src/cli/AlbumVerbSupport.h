@@ -26,12 +26,19 @@ struct OpenedAlbum {
 // albums, ending in "/".
 QString templateFolderFor(bool generalAlbum);
 
+// What a verb does with an album.
+enum class AlbumAccess {
+    Change,   // opened as the main window opens it; an album that cannot be written is refused
+    ReadOnly, // nothing of the album is written (it may be on a read-only mount)
+};
+
 // Opens the album document at `path` with its database, as the main window
 // does. The reasons of a failure have been shown; nullptr then.
-std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path);
+std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path, AlbumAccess access = AlbumAccess::Change);
 
 // Escapes a value for one TAB-separated line: "\" -> "\\", TAB -> "\t",
-// CR -> "\r", LF -> "\n".
+// CR -> "\r", LF -> "\n", any other control character (C0, DEL, C1) ->
+// "\x" and two hexadecimal digits, so no value can steer a terminal.
 QString lineValue(const QString& value);
 
 } // namespace zv::cli

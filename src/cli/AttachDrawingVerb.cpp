@@ -103,11 +103,15 @@ int verbAttachDrawing(const QStringList& args)
         const Property* first = photo->propertyList().Item(serialKey(bases.at(b), 1));
         if (first && !first->fitsLength(values.at(b)))
             return fail(QStringLiteral("値が長すぎます（%1 バイトまで）：%2").arg(first->Length()).arg(bases.at(b)));
+        const QString refusal = refusedItemText(bases.at(b), values.at(b));
+        if (!refusal.isEmpty())
+            return fail(refusal);
     }
 
     // The file first, the row after it: a row never names a missing file.
     const QString target = files::join(draftFolder, fileName);
-    const files::WriteResult copied = imaging::copyFileExact(source.absoluteFilePath(), target);
+    // The file the user named; a symbolic link is read as the file it names.
+    const files::WriteResult copied = imaging::copyFileExact(source.canonicalFilePath(), target);
     if (!copied.ok)
         return fail(copied.error);
     for (int b = 0; b < bases.size(); ++b) {

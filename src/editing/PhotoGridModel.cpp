@@ -405,6 +405,12 @@ PhotoGridModel::CommitResult PhotoGridModel::commit(int row, int column, const Q
         value = text;
     }
 
+    const QString refusal = refusedItemText(m_columns[column].caption, value);
+    if (!refusal.isEmpty()) {
+        showMessage(QStringLiteral("確認"), refusal, MessageIcon::Warning);
+        return CommitResult::Refused;
+    }
+
     if ((type == GridCellType::Text || type == GridCellType::Date) && !value.isEmpty() && !hasLineBreak(value)
         && m_history)
         m_history(value);
@@ -486,7 +492,7 @@ int PhotoGridModel::pasteCells(const GridBlock& block, const QString& clipboardT
             const int index = (c - block.left) % w;
             const QString text = index < line.size() ? line.at(index) : QString();
             const CommitResult result = commitCell(r, c, text);
-            if (result == CommitResult::NoItem)
+            if (result == CommitResult::NoItem || result == CommitResult::Refused)
                 return committed;
             if (result == CommitResult::Committed)
                 ++committed;
@@ -507,7 +513,7 @@ int PhotoGridModel::autoFill(const GridBlock& block, bool increment)
             if (isLocked(r, c))
                 continue;
             const CommitResult result = commitCell(r, c, gridtext::fillValue(first, r - block.top, count));
-            if (result == CommitResult::NoItem)
+            if (result == CommitResult::NoItem || result == CommitResult::Refused)
                 return committed;
             if (result == CommitResult::Committed)
                 ++committed;
@@ -524,7 +530,7 @@ int PhotoGridModel::clearCells(const GridBlock& block)
             if (isLocked(r, c))
                 continue;
             const CommitResult result = commitCell(r, c, QString());
-            if (result == CommitResult::NoItem)
+            if (result == CommitResult::NoItem || result == CommitResult::Refused)
                 return committed;
             if (result == CommitResult::Committed)
                 ++committed;

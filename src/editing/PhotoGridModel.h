@@ -90,6 +90,7 @@ public:
         Committed,
         Skipped,     // no data, a locked or a picture cell: nothing written
         NoItem,      // the column matches no item of the photo (reported)
+        Refused,     // the text holds a character an item cannot hold (reported, nothing written)
         WriteFailed, // the row could not be written (reported); the item keeps its stored value
     };
 

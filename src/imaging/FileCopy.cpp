@@ -1,5 +1,7 @@
 #include "imaging/FileCopy.h"
 
+#include "platform/FileOpen.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -113,10 +115,13 @@ files::WriteResult copyFileExact(const QString& source, const QString& target, C
 {
     files::WriteResult r;
     const QString from = files::resolve(source);
-    Fd in{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC)};
+    QString openError;
+    Fd in{files::openForReading(from, &openError)};
     struct stat st {};
-    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
         r.error = QStringLiteral("コピー元のファイルを読み込めません：%1").arg(source);
+        if (!openError.isEmpty())
+            r.error += QStringLiteral("\r\n") + openError;
         return r;
     }
 

@@ -122,10 +122,20 @@ bool AlbumDatabase::isOldEngineFile(const QString& path)
     return tag == "Standard Jet DB" || tag == "Standard ACE DB";
 }
 
+bool AlbumDatabase::isSqliteFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 bool AlbumDatabase::openConnection(const QString& path, bool create)
 {
     if (!m_conn.open(path, create))
         return fail(kConnectDB);
+    if (m_conn.isReadOnly()) {
+        m_conn.close();
+        return failWith(kConnectDB, DbErrorKind::ReadOnly, dbmessages::readOnly(path));
+    }
     // One connection holds the file from open to close: take the exclusive
     // lock at once and keep it, so that another program cannot open the album.
     bool ok = m_conn.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
@@ -175,28 +185,90 @@ bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColum
     return true;
 }
 
+bool AlbumDatabase::checkAlbumFile(const QString& path)
+{
+    if (QFileInfo(path).size() == 0)
+        return notAlbumDatabase(path, QStringLiteral("空のファイルです"));
+    if (!isSqliteFile(path))
+        return notAlbumDatabase(path, QStringLiteral("SQLiteのデータベースファイルではありません"));
+    return true;
+}
+
+bool AlbumDatabase::checkTables(const QString& path)
+{
+    for (const QString& table : requiredTables()) {
+        m_conn.clearError();
+        if (m_conn.hasTable(table))
+            continue;
+        const int code = m_conn.errorCode();
+        if (code == 0)
+            return notAlbumDatabase(path, QStringLiteral("テーブル '%1' がありません").arg(table));
+        const QString text = m_conn.errorText();
+        close();
+        if (isBusy(code))
+            return failWith(kConnectDB, DbErrorKind::InUse, dbmessages::inUse(path), code);
+        if ((code & 0xff) == SQLITE_NOTADB)
+            return notAlbumDatabase(path, text);
+        return failWith(kConnectDB, DbErrorKind::Failed, text, code);
+    }
+    return true;
+}
+
+bool AlbumDatabase::notAlbumDatabase(const QString& path, const QString& reason)
+{
+    close();
+    return failWith(kConnectDB, DbErrorKind::NotAlbumDatabase, dbmessages::notAlbumDatabase(path, reason));
+}
+
+bool AlbumDatabase::openReadOnly(const QString& path)
+{
+    // A journal left by a program that stopped in a transaction is rolled
+    // back first, as any open does; only a read-only file keeps it.
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) && QFileInfo(path).isWritable()) {
+        if (!openConnection(path, false))
+            return false;
+        m_conn.close();
+    }
+    if (!m_conn.openReadOnly(path))
+        return fail(kConnectDB);
+    // Held until the copy is made, so that no writer changes it meanwhile.
+    if (!m_conn.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+        || !m_conn.execScript(QStringLiteral("BEGIN"))) {
+        fail(kConnectDB);
+        close();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
 bool AlbumDatabase::open(const QString& path, const AlbumDatabaseOpenOptions& options)
 {
     close();
     clearError();
     m_upgradeBackup.clear();
     if (!QFileInfo::exists(path))
-        return failWith(kConnectDB, DbErrorKind::NotFound,
-                        QStringLiteral("ファイルが見つかりません: %1").arg(path));
+        return failWith(kConnectDB, DbErrorKind::NotFound, dbmessages::notFound(path));
     if (isOldEngineFile(path))
         return failWith(kConnectDB, DbErrorKind::OldEngine, dbmessages::oldEngine(path));
-    if (!openConnection(path, false))
+    // Nothing opens a file through SQLite (which would make an empty file a
+    // database) before its header says it is one.
+    if (!checkAlbumFile(path))
         return false;
-    for (const QString& table : requiredTables()) {
-        if (!m_conn.hasTable(table)) {
+    if (!(options.readOnly ? openReadOnly(path) : openConnection(path, false)) || !checkTables(path))
+        return false;
+    if (options.readOnly) {
+        if (!m_conn.copyIntoMemory()) {
+            fail(kConnectDB);
             close();
-            return failWith(kConnectDB, DbErrorKind::MissingTable,
-                            QStringLiteral("テーブル '%1' が見つかりません。").arg(table));
+            return false;
         }
+        m_readOnly = true;
     }
     if (options.upgrade) {
+        // A copy in memory is upgraded without a backup: the file stays as it is.
         const AlbumDatabaseUpgrade::Result result =
-            AlbumDatabaseUpgrade::run(m_conn, path, options.photoItemKeys);
+            AlbumDatabaseUpgrade::run(m_conn, m_readOnly ? QString() : path, options.photoItemKeys);
         if (!result.ok) {
             close();
             m_error = result.error;
@@ -211,6 +283,7 @@ bool AlbumDatabase::open(const QString& path, const AlbumDatabaseOpenOptions& op
 void AlbumDatabase::close()
 {
     m_conn.close();
+    m_readOnly = false;
     m_path.clear();
     m_columns.clear();
     m_pcolCount = 0;
@@ -1305,7 +1378,7 @@ QStringList AlbumDatabase::orphanFiles(const QString& filesFolder)
         else
             continue;
         for (const QString& file : QDir(base.filePath(sub)).entryList(QDir::Files, QDir::Name)) {
-            bool known;
+            bool known = false;
             switch (kind) {
             case Photo:
                 known = photoFiles.contains(file.toLower());

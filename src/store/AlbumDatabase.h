@@ -26,6 +26,10 @@ using LoadProgress = std::function<void(int done, int total, const QString& labe
 struct AlbumDatabaseOpenOptions {
     // Run the data-version upgrade (the version table and version 1 -> 2).
     bool upgrade = true;
+    // Read only: the file is never written (a read-only mount or an immutable
+    // file opens as well). The database is read into memory and the file let
+    // go; what the program changes afterwards is not stored.
+    bool readOnly = false;
     // Photo item keys of the album's template in definition order. Asked only
     // when an upgrade has to fill DaihyoFlg from the item "代表写真"; returns
     // false (with a description) when the template cannot be read.
@@ -77,10 +81,16 @@ public:
     bool create(const QString& path, schema::StandardKind kind,
                 int pcolColumns = schema::kPhotoItemColumns);
     // "ConnectDB": opens an existing album database exclusively and brings it
-    // up to the current data version (unless options say otherwise).
+    // up to the current data version (unless options say otherwise). A file
+    // that is empty or no SQLite database is refused from its header, never
+    // opened as a database; one without the album tables is refused too.
     bool open(const QString& path, const AlbumDatabaseOpenOptions& options = {});
     void close();
     bool isOpen() const { return m_conn.isOpen(); }
+    // Opened with options.readOnly: changes are not stored.
+    bool isReadOnly() const { return m_readOnly; }
+    // True when the file starts with the header of an SQLite 3 database.
+    static bool isSqliteFile(const QString& path);
     QString path() const { return m_path; }
 
     const DbError& lastError() const { return m_error; }
@@ -217,6 +227,10 @@ public:
 
 private:
     bool openConnection(const QString& path, bool create);
+    bool checkAlbumFile(const QString& path);
+    bool checkTables(const QString& path);
+    bool notAlbumDatabase(const QString& path, const QString& reason);
+    bool openReadOnly(const QString& path);
     bool fail(const QString& operation, DbErrorKind kind = DbErrorKind::Failed);
     bool failWith(const QString& operation, DbErrorKind kind, const QString& text, int code = 0);
     void clearError() { m_error = DbError{}; }
@@ -249,6 +263,7 @@ private:
     QString m_path;
     DbError m_error;
     QString m_upgradeBackup;
+    bool m_readOnly = false;
     QHash<QString, QStringList> m_columns; // table -> column names
     int m_pcolCount = 0;
     qint64 m_schemaVersion = -1;

@@ -77,7 +77,7 @@ AlbumDatabaseUpgrade::Result AlbumDatabaseUpgrade::run(SqlConnection& c, const Q
     }
 
     QString backupError;
-    if (!backupFile(databasePath, &result.backupPath, &backupError))
+    if (!databasePath.isEmpty() && !backupFile(databasePath, &result.backupPath, &backupError))
         return failWith(hasData ? kConvData12 : kConvForData, backupError);
 
     SqlTransaction tx(c);

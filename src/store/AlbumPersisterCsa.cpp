@@ -409,6 +409,15 @@ QString AlbumPersisterCsa::brokenDocumentText(int number, const QString& descrip
         + QString::number(number) + QStringLiteral("：") + description + QStringLiteral(")");
 }
 
+QString AlbumPersisterCsa::unreadableDocumentText(const QString& albumPath, int line, const QString& reason)
+{
+    QString text = QStringLiteral("アルバムファイル『") + albumPath
+        + QStringLiteral("』を読み込めません。XML文書として正しくありません。\r\n（");
+    if (line > 0)
+        text += QString::number(line) + QStringLiteral("行目：");
+    return text + reason + QStringLiteral("）\r\nバックアップから復旧するか､サポートに連絡してください。");
+}
+
 void AlbumPersisterCsa::setAlbumFolders(Album& album, const QString& albumPath)
 {
     const QString files = albumfiles::filesFolder(albumPath);
@@ -600,8 +609,10 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     XmlParseError parseError;
     XmlDocument doc = parseXml(decodeXmlBytes(bytes), &parseError);
     const xmlNodePtr root = doc.isNull() ? nullptr : doc.root();
-    if (!root)
-        return broken({parseError.line, parseError.reason});
+    if (!root) {
+        showError(unreadableDocumentText(m_path, parseError.line, parseError.reason));
+        return false;
+    }
 
     // 2. Version and template name.
     bool hasVersion = false;
@@ -709,7 +720,9 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     if (!loadPhotos(album, db, &failure))
         return broken(failure);
 
-    // 6. The document in the current form, at once.
+    // 6. The document in the current form, at once (not when reading only).
+    if (store.isReadOnly())
+        return true;
     AlbumPersisterCsa current(m_path, m_options);
     current.m_readDefinitionFile = m_readDefinitionFile;
     current.m_readKind = m_readKind;

@@ -59,6 +59,9 @@ public:
 
     // The message of a broken or unreadable album document.
     static QString brokenDocumentText(int number, const QString& description);
+    // The message of an album document that is no well-formed XML (or
+    // declares entities): the file, the line and the parser's reason.
+    static QString unreadableDocumentText(const QString& albumPath, int line, const QString& reason);
 
     // The standard of the album being opened or made becomes the process's:
     // its definition file (KENSAMODE, in "Def" of the program folder) names

@@ -71,6 +71,7 @@ bool DatabaseAlbumStore::ConnectDB(const QString& databasePath)
     m_removedDrafts.clear();
     store::AlbumDatabaseOpenOptions options;
     options.photoItemKeys = m_photoItemKeys;
+    options.readOnly = m_readOnly;
     if (m_db.open(databasePath, options))
         return true;
     store::DbError error = m_db.lastError();

@@ -35,6 +35,11 @@ public:
         m_photoItemKeys = std::move(provider);
     }
 
+    // Open the database read only (set before ConnectDB): nothing is written
+    // to the album's files, what changes stays in memory.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_db.isReadOnly(); }
+
     // ---- AlbumStore ----
     bool ConnectDB(const QString& databasePath) override;
     void CloseDB() override;
@@ -92,6 +97,7 @@ private:
 
     store::AlbumDatabase m_db;
     QString m_albumPath;
+    bool m_readOnly = false;
     std::function<bool(QStringList*, QString*)> m_photoItemKeys;
     QHash<int, QStringList> m_removedDrafts; // PhotoNo -> drawing files of removed rows
 };

@@ -76,6 +76,28 @@ struct XPathResult {
 
 void ignoreXPathError(void*, xmlErrorPtr) {}
 
+// The program's documents never declare entities. A declaration stops the
+// parse at once, before any reference could be expanded (an entity referenced
+// thousands of times in attributes takes memory and time without bound).
+thread_local QString* declaredEntity = nullptr;
+
+void stopAtEntity(xmlParserCtxtPtr ctxt, const xmlChar* name)
+{
+    if (declaredEntity && declaredEntity->isNull())
+        *declaredEntity = fromXmlChar(name);
+    xmlStopParser(ctxt);
+}
+
+void refuseEntityDecl(void* ctx, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    stopAtEntity(static_cast<xmlParserCtxtPtr>(ctx), name);
+}
+
+void refuseUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    stopAtEntity(static_cast<xmlParserCtxtPtr>(ctx), name);
+}
+
 XPathResult evaluate(const xmlNode* context, const QString& xpath, const QHash<QString, QString>& variables)
 {
     XPathResult result;
@@ -213,20 +235,28 @@ XmlDocument parseXml(const QString& text, XmlParseError* error, const QString& u
             error->reason = QStringLiteral("XMLパーサを準備できません。");
         return XmlDocument();
     }
+    ctxt->sax->entityDecl = refuseEntityDecl;
+    ctxt->sax->unparsedEntityDecl = refuseUnparsedEntityDecl;
+    QString entity;
+    declaredEntity = &entity;
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
         | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES;
     const QByteArray urlBytes = url.toUtf8();
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.constData(), utf8.size(),
                                       url.isEmpty() ? nullptr : urlBytes.constData(), "UTF-8", options);
-    if (doc && !xmlDocGetRootElement(doc)) {
+    declaredEntity = nullptr;
+    if (doc && (!entity.isNull() || !xmlDocGetRootElement(doc))) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }
     if (!doc && error) {
         xmlErrorPtr e = xmlCtxtGetLastError(ctxt);
-        error->reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                        : QStringLiteral("XML文書ではありません。");
-        error->line = e ? e->line : 0;
+        if (!entity.isNull())
+            error->reason = QStringLiteral("実体宣言（%1）を含む文書は読み込めません。").arg(entity);
+        else
+            error->reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                            : QStringLiteral("XML文書ではありません。");
+        error->line = !entity.isNull() && ctxt->input ? ctxt->input->line : (e ? e->line : 0);
         if (error->line > 0) {
             const QStringList lines = text.split(QLatin1Char('\n'));
             if (error->line <= lines.size()) {

@@ -55,7 +55,9 @@ struct XmlParseError {
 };
 
 // Parses XML text (no network, no DTD loading, no entity expansion;
-// whitespace-only text between elements is dropped). Null on failure.
+// whitespace-only text between elements is dropped). Null on failure, also for
+// a document whose DOCTYPE declares an entity: no file of the program needs
+// one, and expanding them is the way a small file takes unbounded memory.
 XmlDocument parseXml(const QString& text, XmlParseError* error = nullptr, const QString& url = QString());
 
 // LoadXml: loads the file; when it does not parse, asks the file-coding
