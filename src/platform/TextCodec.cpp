@@ -207,11 +207,6 @@ Encoded encode(const QString& text)
     return r;
 }
 
-QByteArray encodeLossy(const QString& text)
-{
-    return encode(text).bytes;
-}
-
 int byteLength(const QString& text)
 {
     int total = 0;
