@@ -10,12 +10,7 @@ std::optional<StandardDefinition> StandardDefinition::read(const QString& progra
 {
     if (!files::isPlainName(fileName))
         return std::nullopt;
-    bool read = false;
-    const QString path = files::join(programDir, QStringLiteral("Def/") + fileName);
-    const QByteArray bytes = files::readAll(path, &read);
-    if (!read)
-        return std::nullopt;
-    const XmlDocument doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
+    const XmlDocument doc = loadXmlQuietly(files::join(programDir, QStringLiteral("Def/") + fileName));
     if (!doc || !doc.root())
         return std::nullopt;
     StandardDefinition d;

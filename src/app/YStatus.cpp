@@ -53,13 +53,7 @@ int YStatus::find(const QStringList& lines, const QString& envFile)
 
 QStringList YStatus::installedEnvironmentFiles(const QString& programDir)
 {
-    QDir env(files::resolve(files::join(programDir, QStringLiteral("Env"))));
-    QStringList out;
-    for (const QFileInfo& fi : env.entryInfoList(QDir::Files, QDir::Name)) {
-        if (fi.suffix().compare(QLatin1String("env"), Qt::CaseInsensitive) == 0)
-            out << fi.fileName();
-    }
-    return out;
+    return files::filesWithExtension(files::join(programDir, QStringLiteral("Env")), QStringLiteral("env"));
 }
 
 QStringList YStatus::offeredEnvironmentFiles(const QString& userYstatusPath, const QString& programDir)

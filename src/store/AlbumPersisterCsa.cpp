@@ -428,9 +428,7 @@ void AlbumPersisterCsa::setAlbumFolders(Album& album, const QString& albumPath)
 bool AlbumPersisterCsa::photoItemKeys(const QString& albumPath, const QString& templateFolder, bool general,
                                       QStringList* keys, QString* error)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(albumPath, &ok);
-    XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+    XmlDocument doc = loadXmlQuietly(albumPath);
     if (doc.isNull() || !doc.root()) {
         *error = QStringLiteral("アルバムファイルを読み込めません: ") + albumPath;
         return false;
@@ -464,9 +462,7 @@ AlbumStandardInfo AlbumPersisterCsa::standardInfo() const
         info.kind = m_readKind;
     if ((info.definitionFile.isEmpty() || info.kind.isEmpty()) && QFileInfo(m_path).isFile()) {
         // Keep what the document on disk records.
-        bool ok = false;
-        const QByteArray bytes = files::readAll(m_path, &ok);
-        XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+        XmlDocument doc = loadXmlQuietly(m_path);
         if (doc.root()) {
             if (info.definitionFile.isEmpty())
                 info.definitionFile = GetAttribute(doc.root(), QStringLiteral("KENSAMODE"));
@@ -580,12 +576,11 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     store::AlbumDatabase& db = store.database();
 
     // 1. The document.
-    bool ok = false;
-    const QByteArray bytes = files::readAll(m_path, &ok);
-    if (!ok)
-        return broken({53, QStringLiteral("ファイルが見つかりません: ") + m_path});
+    bool read = false;
     XmlParseError parseError;
-    XmlDocument doc = parseXml(decodeXmlBytes(bytes), &parseError);
+    XmlDocument doc = loadXmlQuietly(m_path, &parseError, &read);
+    if (!read)
+        return broken({53, QStringLiteral("ファイルが見つかりません: ") + m_path});
     const xmlNodePtr root = doc.isNull() ? nullptr : doc.root();
     if (!root)
         return broken({parseError.line, parseError.reason});

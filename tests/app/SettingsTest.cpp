@@ -126,6 +126,8 @@ TEST(Settings, AlbumFileCheckMessages)
     zvtest::writeFile(env.home() + QStringLiteral("/a.csa"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/b.csb"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/t.cst"), current);
+    zvtest::writeFile(env.home() + QStringLiteral("/X.CSA"), current);
+    zvtest::writeFile(env.home() + QStringLiteral("/Y.Csb"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/x.txt"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/old.csa"), "<Album/>");
 
@@ -138,6 +140,8 @@ TEST(Settings, AlbumFileCheckMessages)
         {"/a.csa", true, "", false},
         {"/t.cst", true, "", false},
         {"/b.csb", true, "", true},
+        {"/X.CSA", true, "", false},
+        {"/Y.Csb", true, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
