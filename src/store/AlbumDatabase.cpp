@@ -1,5 +1,6 @@
 #include "store/AlbumDatabase.h"
 
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseUpgrade.h"
 
 #include <QDir>
@@ -309,7 +310,7 @@ bool AlbumDatabase::ensurePcolColumns(int count)
     if (count <= m_pcolCount)
         return true;
     for (int n = m_pcolCount + 1; n <= count; ++n) {
-        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(pcolName(n))))
+        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(photocolumns::columnName(n))))
             return false;
     }
     refreshColumns();
@@ -327,7 +328,7 @@ bool AlbumDatabase::insertRow(const QString& table, const ColumnValues& values)
         QStringList names;
         QVariantList bound;
         for (const auto& [column, value] : values) {
-            if (table == kPhotoTable && pcolNumber(column) > m_pcolCount && !ensurePcolColumns(pcolNumber(column)))
+            if (table == kPhotoTable && photocolumns::columnNumber(column) > m_pcolCount && !ensurePcolColumns(photocolumns::columnNumber(column)))
                 return false;
             if (!checkColumn(op, table, column))
                 return false;
@@ -755,7 +756,7 @@ QString AlbumDatabase::photoSelectList() const
     for (const QString& c : wanted)
         list << (columns.contains(c, Qt::CaseInsensitive) ? q(c) : QStringLiteral("NULL"));
     for (int n = 1; n <= m_pcolCount; ++n)
-        list << pcolName(n);
+        list << photocolumns::columnName(n);
     return list.join(QLatin1Char(','));
 }
 
@@ -806,7 +807,7 @@ bool AlbumDatabase::insertPhoto(PhotoRow& row)
                                flagValue(written.digestFlg), flagValue(written.daihyoFlg),
                                flagValue(written.newPageFlg)};
         for (int n = 1; n <= written.pcols.size(); ++n) {
-            names << pcolName(n);
+            names << photocolumns::columnName(n);
             values << (written.pcols.at(n - 1).isNull() ? QString(QLatin1String("")) : written.pcols.at(n - 1));
         }
         return m_conn.exec(QStringLiteral("INSERT INTO PHOTOT (%1) VALUES (%2)")
@@ -853,7 +854,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
     for (const auto& [column, value] : update.columns) {
         if (update.keepFolderNo && column.compare(QLatin1String("FolderNo"), Qt::CaseInsensitive) == 0)
             continue;
-        const int n = pcolNumber(column);
+        const int n = photocolumns::columnNumber(column);
         if (n > m_pcolCount && !ensurePcolColumns(n))
             return false;
         if (!checkColumn(op, kPhotoTable, column))
@@ -863,7 +864,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
             photoNo = value.toInt();
     }
     for (int i = 0; i < names.size(); ++i) {
-        const int n = pcolNumber(names.at(i));
+        const int n = photocolumns::columnNumber(names.at(i));
         const QString text = values.at(i).toString();
         if (n == kPrintColumn)
             set(QStringLiteral("PrintFlg"), flagValue(text == kSuru));
@@ -925,7 +926,7 @@ bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, i
     update.columns << qMakePair(QStringLiteral("FolderNo"), QVariant(folderNo))
                    << qMakePair(QStringLiteral("PListNo"), QVariant(listNo));
     for (int n = 1; n <= pcols.size(); ++n)
-        update.columns << qMakePair(pcolName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
+        update.columns << qMakePair(photocolumns::columnName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
                                                                                     : pcols.at(n - 1)));
     return updatePhotoInTx(op, photoFileName, update);
 }
@@ -1034,7 +1035,7 @@ bool AlbumDatabase::setNewPageFlag(const QString& photoFileName, bool on)
 bool AlbumDatabase::clearPhotoDigest(int photoNo)
 {
     return transaction(QStringLiteral("DeletePhotoDigest"), [&] {
-        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(pcolName(kDigestColumn)),
+        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(photocolumns::columnName(kDigestColumn)),
                            {kShinai, photoNo});
     });
 }

@@ -28,10 +28,7 @@ constexpr int kDataVersion = 2;
 
 // The fixed columns of PHOTOT that come before the PCol columns, in order.
 QStringList photoFixedColumns();
-// "PCol" + n.
-QString pcolName(int n);
-// n of a "PCol<n>" column name, 0 when the name is not one.
-int pcolNumber(const QString& column);
+// Which item lives in which "PCol<n>" column is model/PhotoColumns.h.
 // Number of PCol columns among the given column names (PCol1 .. PCol<n> all present).
 int pcolCount(const QStringList& columns);
 // "DCol" + n for n = 1..5.
@@ -41,13 +38,6 @@ QString dcolName(int n);
 constexpr int kPrintColumn = 2;
 constexpr int kNohinColumn = 3;
 constexpr int kDigestColumn = 4;
-
-// Photo items whose key contains one of these texts are not stored in PCol
-// columns (they live in DRAFTT rows).
-bool isStoredPhotoItem(const QString& key);
-// PCol number (1-based) of the item `key` in the ordered photo item keys; 0 when
-// the item is not stored or missing.
-int pcolOfItem(const QStringList& photoItemKeys, const QString& key);
 
 // Flag value as stored.
 constexpr int flagValue(bool on) { return on ? -1 : 0; }

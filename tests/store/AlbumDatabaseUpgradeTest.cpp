@@ -1,4 +1,6 @@
 #include "store/AlbumDatabase.h"
+
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseUpgrade.h"
 
 #include "AlbumDatabaseTestSupport.h"
@@ -49,7 +51,7 @@ QString makeOldAlbum(const zvtest::TempDir& dir, const OldAlbum& o)
                           QStringLiteral("PhotoFileName")};
         QVariantList values{photo, 1, photo, QStringLiteral("P%1.JPG").arg(photo, 7, 10, QLatin1Char('0'))};
         for (int n = 1; n <= kOldColumns; ++n) {
-            names << schema::pcolName(n);
+            names << zv::photocolumns::columnName(n);
             if (n == 5) // the old column of "代表写真"
                 values << (photo == 1 ? QStringLiteral("する") : QStringLiteral("しない"));
             else if (n == kOldColumns && !o.lastColumnUsed)
