@@ -147,7 +147,7 @@ bool AlbumDatabase::openConnection(const QString& path, bool create)
     return true;
 }
 
-bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColumns)
+bool AlbumDatabase::create(const QString& path, const ManagementFolder& management, int pcolColumns)
 {
     close();
     clearError();
@@ -160,7 +160,7 @@ bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColum
     const bool ok = transaction(kConnectDB, [&] {
         if (!m_conn.execScript(createScript(qMax(pcolColumns, kDigestColumn))))
             return false;
-        for (const FolderRow& row : fixedFolderRows(kind))
+        for (const FolderRow& row : fixedFolderRows(management))
             if (!insertFolder(row))
                 return false;
         return true;
@@ -384,10 +384,10 @@ qint64 AlbumDatabase::selectNumber(const QString& operation, const QString& what
 
 // ------------------------------------------------------------ folders
 
-bool AlbumDatabase::ensureFixedFolders(StandardKind kind)
+bool AlbumDatabase::ensureFixedFolders(const ManagementFolder& management)
 {
     return transaction(QStringLiteral("MiseiriFolAddDB"), [&] {
-        for (const FolderRow& row : fixedFolderRows(kind)) {
+        for (const FolderRow& row : fixedFolderRows(management)) {
             SqlQuery exists = m_conn.query(QStringLiteral("SELECT 1 FROM FOLDERT WHERE FolderNo=?1"));
             exists.bind(1, row.folderNo);
             const bool found = exists.next();
@@ -515,11 +515,11 @@ bool AlbumDatabase::moveFolder(int folderNo, int newParentNo)
             int next = 2;
             while (siblings.next()) {
                 const QString type = siblings.text(1);
-                if (type == QLatin1String("User"))
+                if (type == folderkeys::TypeUser)
                     orders << qMakePair(int(siblings.integer(0)), next++);
-                else if (type == QLatin1String("INDEX_C") || type == QLatin1String("INDEX_D"))
+                else if (type == folderkeys::TypeIndexC || type == folderkeys::TypeIndexD)
                     orders << qMakePair(int(siblings.integer(0)), 0);
-                else if (type == QLatin1String("Temp"))
+                else if (type == folderkeys::TypeTemp)
                     orders << qMakePair(int(siblings.integer(0)), 1);
             }
             if (!siblings.ok())
@@ -1251,12 +1251,12 @@ DigestRows AlbumDatabase::digests()
 
 // ------------------------------------------------------------ housekeeping
 
-bool AlbumDatabase::deleteDumpData(StandardKind kind)
+bool AlbumDatabase::deleteDumpData(const ManagementFolder& management)
 {
     return transaction(QStringLiteral("DeleteDumpData"), [&] {
         // The fixed folders first: without them every photo of the unsorted
         // box would count as a photo without a folder.
-        return ensureFixedFolders(kind)
+        return ensureFixedFolders(management)
             && m_conn.exec(QStringLiteral(
                    "DELETE FROM PHOTOT WHERE NOT EXISTS (SELECT 1 FROM FOLDERT WHERE FOLDERT.FolderNo=PHOTOT.FolderNo)"))
             && m_conn.exec(QStringLiteral(

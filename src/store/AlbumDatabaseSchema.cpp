@@ -117,23 +117,12 @@ QString createScript(int pcolColumns)
     return sql + createIndexesScript();
 }
 
-StandardKind standardKindOf(const QString& rqMode)
-{
-    if (rqMode.startsWith(QLatin1String("koji")))
-        return StandardKind::Construction;
-    if (rqMode.startsWith(QLatin1String("sekkei")))
-        return StandardKind::Design;
-    return StandardKind::Other;
-}
-
-FolderRows fixedFolderRows(StandardKind kind)
+FolderRows fixedFolderRows(const ManagementFolder& management)
 {
     FolderRows rows;
-    if (kind == StandardKind::Construction)
-        rows << FolderRow{kManagementFolderNo, QStringLiteral("工事管理情報"), QStringLiteral("INDEX_C"), -1, 0};
-    else if (kind == StandardKind::Design)
-        rows << FolderRow{kManagementFolderNo, QStringLiteral("業務管理情報"), QStringLiteral("INDEX_D"), -1, 0};
-    rows << FolderRow{kUnsortedFolderNo, QStringLiteral("未整理箱"), QStringLiteral("Temp"), -1, 1};
+    if (!management.key.isEmpty())
+        rows << FolderRow{kManagementFolderNo, management.key, management.type, -1, 0};
+    rows << FolderRow{kUnsortedFolderNo, folderkeys::Unsorted, folderkeys::TypeTemp, -1, 1};
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/FolderList.h"
 #include "store/AlbumDatabaseRows.h"
 
 namespace zv::store::schema {
@@ -57,15 +58,11 @@ QString createScript(int pcolColumns = kPhotoItemColumns);
 // SQL that creates every index that is missing.
 QString createIndexesScript();
 
-// Kind of the standard (Part of the environment: a kind beginning with "koji"
-// or "sekkei"), which decides the management-information folder.
-enum class StandardKind { Other, Construction, Design };
-StandardKind standardKindOf(const QString& rqMode);
-
-// The fixed top-level folder rows of an album of the given kind:
-// FolderNo 0 ("工事管理情報"/"INDEX_C" or "業務管理情報"/"INDEX_D", POrder 0) when the
-// kind has one, and always FolderNo 1 ("未整理箱", "Temp", POrder 1).
-FolderRows fixedFolderRows(StandardKind kind);
+// The fixed top-level folder rows of an album whose standard has the given
+// management-information folder (managementFolderFor() of its kind):
+// FolderNo 0 with that folder (POrder 0) when there is one, and always
+// FolderNo 1, the unsorted box (POrder 1).
+FolderRows fixedFolderRows(const ManagementFolder& management);
 
 constexpr int kUnsortedFolderNo = 1;
 constexpr int kManagementFolderNo = 0;

@@ -173,14 +173,14 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             const QString key = GetAttribute(e, QStringLiteral("Key"));
             const QString type = GetAttribute(e, QStringLiteral("FolderType"));
             if (parentNo < 0) {
-                if (type == QLatin1String("Master")) {
+                if (type == folderkeys::TypeMaster) {
                     if (key != QStringLiteral("(マスタなし)"))
                         masters->append(key);
                     continue;
                 }
                 // The fixed folders are already rows.
-                if (key == QStringLiteral("未整理箱") || type == QLatin1String("INDEX_C")
-                    || type == QLatin1String("INDEX_D") || type == QLatin1String("Temp"))
+                if (key == folderkeys::Unsorted || type == folderkeys::TypeIndexC
+                    || type == folderkeys::TypeIndexD || type == folderkeys::TypeTemp)
                     continue;
             }
             bool ok = false;
@@ -192,7 +192,7 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             store::FolderRow row;
             row.folderNo = number;
             row.folderMei = key;
-            row.folderType = type.isEmpty() ? QStringLiteral("User") : type;
+            row.folderType = type.isEmpty() ? folderkeys::TypeUser : type;
             row.parentNo = parentNo;
             row.pOrder = order++;
             if (!db.insertFolder(row))
@@ -616,7 +616,7 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     setAlbumFolders(album, m_path);
 
     // Housekeeping before the data are loaded.
-    if (!db.deleteDumpData(store::schema::standardKindOf(kind))) {
+    if (!db.deleteDumpData(management)) {
         store.reportLastError();
         return false;
     }
@@ -727,7 +727,7 @@ bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<Database
     store->setAlbumPath(m_path);
     const QString dbPath = QDir(filesDir).filePath(QFileInfo(m_path).completeBaseName() + QStringLiteral(".accdb"));
     const QString kind = m_options.standard.kind.isEmpty() ? album.context().standardKind : m_options.standard.kind;
-    if (!store->database().create(dbPath, store::schema::standardKindOf(kind))) {
+    if (!store->database().create(dbPath, managementFolderFor(kind))) {
         store->reportLastError();
         return false;
     }

@@ -13,17 +13,6 @@
 namespace zv {
 namespace {
 
-using store::schema::StandardKind;
-
-StandardKind kindOfManagement(const QString& managementType)
-{
-    if (managementType == QLatin1String("INDEX_C"))
-        return StandardKind::Construction;
-    if (managementType == QLatin1String("INDEX_D"))
-        return StandardKind::Design;
-    return StandardKind::Other;
-}
-
 FolderRow toModel(const store::FolderRow& r)
 {
     FolderRow row;
@@ -86,8 +75,7 @@ void DatabaseAlbumStore::CloseDB()
 
 bool DatabaseAlbumStore::MiseiriFolAddDB(const QString& managementKey, const QString& managementType)
 {
-    return report(m_db.ensureFixedFolders(managementKey.isEmpty() ? StandardKind::Other
-                                                                  : kindOfManagement(managementType)));
+    return report(m_db.ensureFixedFolders(ManagementFolder{managementKey, managementType}));
 }
 
 std::optional<int> DatabaseAlbumStore::FolderRowCount()

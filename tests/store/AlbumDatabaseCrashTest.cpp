@@ -19,7 +19,7 @@
 #include <random>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
     const QString path = dir.file(QStringLiteral("crash.accdb"));
     {
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(path, StandardKind::Construction));
+        ASSERT_TRUE(db.create(path, kConstruction));
     }
     const QList<CrashStep> steps = crashSteps();
     std::random_device seeder;

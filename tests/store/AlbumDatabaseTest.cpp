@@ -14,7 +14,7 @@
 #include <functional>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         path = dir.file(QStringLiteral("album.accdb"));
-        ASSERT_TRUE(db.create(path, StandardKind::Construction)) << db.lastError().text.toStdString();
+        ASSERT_TRUE(db.create(path, kConstruction)) << db.lastError().text.toStdString();
     }
 
     PhotoRow photoRow(int no, int folderNo = 1, QStringList pcols = {})
@@ -100,7 +100,7 @@ TEST(AlbumDatabaseCreate, FixedFoldersFollowTheStandardKind)
         SCOPED_TRACE(c.rqMode);
         zvtest::TempDir dir;
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(dir.file("a.accdb"), schema::standardKindOf(QString::fromLatin1(c.rqMode))));
+        ASSERT_TRUE(db.create(dir.file("a.accdb"), zv::managementFolderFor(QString::fromLatin1(c.rqMode))));
         EXPECT_EQ(db.folders(), c.rows);
     }
 }
@@ -438,7 +438,7 @@ TEST_F(AlbumDatabaseTest, HousekeepingRestoresFixedFoldersBeforeRemovingOrphans)
     ASSERT_TRUE(db.deleteFolderRow(1));
     ASSERT_TRUE(db.removeFolderTree(gone->folderNo));
 
-    ASSERT_TRUE(db.deleteDumpData(StandardKind::Construction));
+    ASSERT_TRUE(db.deleteDumpData(kConstruction));
     EXPECT_EQ(db.folders().size(), 2);
     EXPECT_TRUE(db.folder(1));
     EXPECT_TRUE(db.photo(unsorted.photoFileName));
@@ -573,7 +573,7 @@ TEST_F(AlbumDatabaseTest, AttachedDatabaseFolderPaths)
     zvtest::TempDir other;
     {
         AlbumDatabase second;
-        ASSERT_TRUE(second.create(other.file("o.accdb"), StandardKind::Construction));
+        ASSERT_TRUE(second.create(other.file("o.accdb"), kConstruction));
         auto x = second.addFolder(QStringLiteral("外"), QStringLiteral("User"), -1);
         ASSERT_TRUE(second.addFolder(QStringLiteral("内"), QStringLiteral("User"), x->folderNo));
     }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST(AlbumDatabaseUpgrade, CurrentDatabaseIsUnchangedByOpening)
     const QString path = dir.file(QStringLiteral("album.accdb"));
     {
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(path, StandardKind::Construction));
+        ASSERT_TRUE(db.create(path, kConstruction));
         auto folder = db.addFolder(QStringLiteral("A"), QStringLiteral("User"), -1);
         ASSERT_TRUE(folder);
         PhotoRow row;
@@ -231,8 +231,8 @@ TEST(AlbumDatabaseUpgrade, CurrentDatabaseIsUnchangedByOpening)
     AlbumDatabase db;
     ASSERT_TRUE(db.open(path, optionsCounting(&calls)));
     // What opening an album does: housekeeping, then loading.
-    ASSERT_TRUE(db.deleteDumpData(StandardKind::Construction));
-    ASSERT_TRUE(db.ensureFixedFolders(StandardKind::Construction));
+    ASSERT_TRUE(db.deleteDumpData(kConstruction));
+    ASSERT_TRUE(db.ensureFixedFolders(kConstruction));
     EXPECT_EQ(db.folderTree().size(), 3);
     EXPECT_EQ(db.photos().size(), 1);
     EXPECT_EQ(db.drafts().size(), 1);
