@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/StartupLog.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 
 #include <QDir>
@@ -51,10 +52,10 @@ bool NewAlbumLocation::accept(const QString& chosenPath, const QString& marker)
         showMessage(QStringLiteral("確認"), QStringLiteral(" ﾚｼﾞｽﾄﾘの異常です。(system)"), MessageIcon::Warning);
     s.albumDisplayName = fi.completeBaseName();
 
-    const QString ext = s.isGeneralAlbum() ? QStringLiteral(".csb") : QStringLiteral(".csa");
+    const QString ext = s.isGeneralAlbum() ? QStringLiteral("csb") : QStringLiteral("csa");
     QString path = chosenPath;
-    if (!path.toLower().endsWith(ext))
-        path += ext;
+    if (!files::hasExtension(path, ext))
+        path += QLatin1Char('.') + ext;
     StartupLog::write(QStringLiteral(", アルバム作成場所：") + path);
 
     if (marker.isEmpty() && QFileInfo::exists(path)) {

@@ -362,16 +362,8 @@ bool PhotoGridModel::writePhotoRow(const Photo& photo, const QString& changedKey
     if (!store || !store->IsConnected())
         return true;
     StartupLog::write(QStringLiteral(",[フォルダ名変更]") + photo.PhotoFileName());
-    const PropertyList& defs = m_album->PhotoList().PhotoPropertyList();
-    store::PhotoUpdate update;
-    update.construction = !m_album->context().generalAlbum;
-    update.keepFolderNo = true;
-    const QStringList keys = photocolumns::keys(defs);
-    for (int i = 0; i < keys.size(); ++i) {
-        const Property* p = photo.propertyList().Item(keys.at(i));
-        update.columns << qMakePair(store::schema::pcolName(i + 1),
-                                    QVariant(p ? p->Value() : QString(QLatin1String(""))));
-    }
+    store::PhotoUpdate update = DatabaseAlbumStore::pcolUpdate(photo, m_album->PhotoList().PhotoPropertyList(), {},
+                                                               !m_album->context().generalAlbum);
     if (changedKey == kRepresentative)
         update.columns << qMakePair(QStringLiteral("DaihyoFlg"),
                                     QVariant(photo.propertyList().value(kRepresentative).trimmed().toInt()));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -161,6 +162,23 @@ QString resolve(const QString& path)
     }
     Q_UNUSED(current);
     return built;
+}
+
+bool hasExtension(const QString& path, const QString& extension)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash && QStringView(path).mid(dot + 1).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+QStringList filesWithExtension(const QString& folder, const QString& extension)
+{
+    QStringList out;
+    for (const QString& name : QDir(resolve(folder)).entryList(QDir::Files, QDir::Name)) {
+        if (hasExtension(name, extension))
+            out << name;
+    }
+    return out;
 }
 
 bool exists(const QString& path)

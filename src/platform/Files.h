@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zv::files {
 
@@ -42,5 +43,13 @@ bool exists(const QString& path);
 
 // Joins a folder and a relative path whose separators may be "\" or "/".
 QString join(const QString& folder, const QString& relative);
+
+// True when the file name ends in "." + `extension`, compared without regard
+// to case ("X.CSA" is a ".csa" file).
+bool hasExtension(const QString& path, const QString& extension);
+
+// The names of the files in `folder` (looked up with resolve()) that have the
+// extension, sorted by name.
+QStringList filesWithExtension(const QString& folder, const QString& extension);
 
 } // namespace zv::files

@@ -1,5 +1,6 @@
 #include "store/AlbumDatabase.h"
 
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseUpgrade.h"
 
 #include <QDir>
@@ -156,7 +157,7 @@ bool AlbumDatabase::openConnection(const QString& path, bool create)
     return true;
 }
 
-bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColumns)
+bool AlbumDatabase::create(const QString& path, const ManagementFolder& management, int pcolColumns)
 {
     close();
     clearError();
@@ -169,7 +170,7 @@ bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColum
     const bool ok = transaction(kConnectDB, [&] {
         if (!m_conn.execScript(createScript(qMax(pcolColumns, kDigestColumn))))
             return false;
-        for (const FolderRow& row : fixedFolderRows(kind))
+        for (const FolderRow& row : fixedFolderRows(management))
             if (!insertFolder(row))
                 return false;
         return true;
@@ -382,7 +383,7 @@ bool AlbumDatabase::ensurePcolColumns(int count)
     if (count <= m_pcolCount)
         return true;
     for (int n = m_pcolCount + 1; n <= count; ++n) {
-        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(pcolName(n))))
+        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(photocolumns::columnName(n))))
             return false;
     }
     refreshColumns();
@@ -400,7 +401,7 @@ bool AlbumDatabase::insertRow(const QString& table, const ColumnValues& values)
         QStringList names;
         QVariantList bound;
         for (const auto& [column, value] : values) {
-            if (table == kPhotoTable && pcolNumber(column) > m_pcolCount && !ensurePcolColumns(pcolNumber(column)))
+            if (table == kPhotoTable && photocolumns::columnNumber(column) > m_pcolCount && !ensurePcolColumns(photocolumns::columnNumber(column)))
                 return false;
             if (!checkColumn(op, table, column))
                 return false;
@@ -456,10 +457,10 @@ qint64 AlbumDatabase::selectNumber(const QString& operation, const QString& what
 
 // ------------------------------------------------------------ folders
 
-bool AlbumDatabase::ensureFixedFolders(StandardKind kind)
+bool AlbumDatabase::ensureFixedFolders(const ManagementFolder& management)
 {
     return transaction(QStringLiteral("MiseiriFolAddDB"), [&] {
-        for (const FolderRow& row : fixedFolderRows(kind)) {
+        for (const FolderRow& row : fixedFolderRows(management)) {
             SqlQuery exists = m_conn.query(QStringLiteral("SELECT 1 FROM FOLDERT WHERE FolderNo=?1"));
             exists.bind(1, row.folderNo);
             const bool found = exists.next();
@@ -587,11 +588,11 @@ bool AlbumDatabase::moveFolder(int folderNo, int newParentNo)
             int next = 2;
             while (siblings.next()) {
                 const QString type = siblings.text(1);
-                if (type == QLatin1String("User"))
+                if (type == folderkeys::TypeUser)
                     orders << qMakePair(int(siblings.integer(0)), next++);
-                else if (type == QLatin1String("INDEX_C") || type == QLatin1String("INDEX_D"))
+                else if (type == folderkeys::TypeIndexC || type == folderkeys::TypeIndexD)
                     orders << qMakePair(int(siblings.integer(0)), 0);
-                else if (type == QLatin1String("Temp"))
+                else if (type == folderkeys::TypeTemp)
                     orders << qMakePair(int(siblings.integer(0)), 1);
             }
             if (!siblings.ok())
@@ -828,7 +829,7 @@ QString AlbumDatabase::photoSelectList() const
     for (const QString& c : wanted)
         list << (columns.contains(c, Qt::CaseInsensitive) ? q(c) : QStringLiteral("NULL"));
     for (int n = 1; n <= m_pcolCount; ++n)
-        list << pcolName(n);
+        list << photocolumns::columnName(n);
     return list.join(QLatin1Char(','));
 }
 
@@ -879,7 +880,7 @@ bool AlbumDatabase::insertPhoto(PhotoRow& row)
                                flagValue(written.digestFlg), flagValue(written.daihyoFlg),
                                flagValue(written.newPageFlg)};
         for (int n = 1; n <= written.pcols.size(); ++n) {
-            names << pcolName(n);
+            names << photocolumns::columnName(n);
             values << (written.pcols.at(n - 1).isNull() ? QString(QLatin1String("")) : written.pcols.at(n - 1));
         }
         return m_conn.exec(QStringLiteral("INSERT INTO PHOTOT (%1) VALUES (%2)")
@@ -926,7 +927,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
     for (const auto& [column, value] : update.columns) {
         if (update.keepFolderNo && column.compare(QLatin1String("FolderNo"), Qt::CaseInsensitive) == 0)
             continue;
-        const int n = pcolNumber(column);
+        const int n = photocolumns::columnNumber(column);
         if (n > m_pcolCount && !ensurePcolColumns(n))
             return false;
         if (!checkColumn(op, kPhotoTable, column))
@@ -936,7 +937,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
             photoNo = value.toInt();
     }
     for (int i = 0; i < names.size(); ++i) {
-        const int n = pcolNumber(names.at(i));
+        const int n = photocolumns::columnNumber(names.at(i));
         const QString text = values.at(i).toString();
         if (n == kPrintColumn)
             set(QStringLiteral("PrintFlg"), flagValue(text == kSuru));
@@ -998,7 +999,7 @@ bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, i
     update.columns << qMakePair(QStringLiteral("FolderNo"), QVariant(folderNo))
                    << qMakePair(QStringLiteral("PListNo"), QVariant(listNo));
     for (int n = 1; n <= pcols.size(); ++n)
-        update.columns << qMakePair(pcolName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
+        update.columns << qMakePair(photocolumns::columnName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
                                                                                     : pcols.at(n - 1)));
     return updatePhotoInTx(op, photoFileName, update);
 }
@@ -1107,7 +1108,7 @@ bool AlbumDatabase::setNewPageFlag(const QString& photoFileName, bool on)
 bool AlbumDatabase::clearPhotoDigest(int photoNo)
 {
     return transaction(QStringLiteral("DeletePhotoDigest"), [&] {
-        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(pcolName(kDigestColumn)),
+        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(photocolumns::columnName(kDigestColumn)),
                            {kShinai, photoNo});
     });
 }
@@ -1323,12 +1324,12 @@ DigestRows AlbumDatabase::digests()
 
 // ------------------------------------------------------------ housekeeping
 
-bool AlbumDatabase::deleteDumpData(StandardKind kind)
+bool AlbumDatabase::deleteDumpData(const ManagementFolder& management)
 {
     return transaction(QStringLiteral("DeleteDumpData"), [&] {
         // The fixed folders first: without them every photo of the unsorted
         // box would count as a photo without a folder.
-        return ensureFixedFolders(kind)
+        return ensureFixedFolders(management)
             && m_conn.exec(QStringLiteral(
                    "DELETE FROM PHOTOT WHERE NOT EXISTS (SELECT 1 FROM FOLDERT WHERE FOLDERT.FolderNo=PHOTOT.FolderNo)"))
             && m_conn.exec(QStringLiteral(

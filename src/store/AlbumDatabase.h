@@ -76,9 +76,9 @@ public:
     static bool isOldEngineFile(const QString& path);
 
     // "ConnectDB" for a new album: creates the file (which must not exist)
-    // with the current schema and the fixed folder rows of `kind`, and keeps
-    // it open exclusively.
-    bool create(const QString& path, schema::StandardKind kind,
+    // with the current schema and the fixed folder rows of a standard with
+    // that management-information folder, and keeps it open exclusively.
+    bool create(const QString& path, const ManagementFolder& management,
                 int pcolColumns = schema::kPhotoItemColumns);
     // "ConnectDB": opens an existing album database exclusively and brings it
     // up to the current data version (unless options say otherwise). A file
@@ -112,7 +112,7 @@ public:
 
     // ---- folders (FOLDERT) --------------------------------------------------
     // "MiseiriFolAddDB": inserts the fixed folder rows that are missing.
-    bool ensureFixedFolders(schema::StandardKind kind);
+    bool ensureFixedFolders(const ManagementFolder& management);
     bool insertFolder(const FolderRow& row);
     // Adds a folder under `parentNo` (-1, or 0, for top level): FolderNo = greatest + 1,
     // POrder = greatest among the siblings + 1. Returns the row written.
@@ -208,7 +208,7 @@ public:
     // ---- housekeeping -------------------------------------------------------
     // "DeleteDumpData": ensures the fixed folders, then deletes photo rows
     // without a folder row, drawing rows and digest rows without a photo row.
-    bool deleteDumpData(schema::StandardKind kind);
+    bool deleteDumpData(const ManagementFolder& management);
 
     // Files of the files folder that belong to no row, judged per subfolder:
     // "Photo" against the photo rows' PhotoFileName, "Stamp" against the photo

@@ -174,14 +174,14 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             const QString key = GetAttribute(e, QStringLiteral("Key"));
             const QString type = GetAttribute(e, QStringLiteral("FolderType"));
             if (parentNo < 0) {
-                if (type == QLatin1String("Master")) {
+                if (type == folderkeys::TypeMaster) {
                     if (key != QStringLiteral("(マスタなし)"))
                         masters->append(key);
                     continue;
                 }
                 // The fixed folders are already rows.
-                if (key == QStringLiteral("未整理箱") || type == QLatin1String("INDEX_C")
-                    || type == QLatin1String("INDEX_D") || type == QLatin1String("Temp"))
+                if (key == folderkeys::Unsorted || type == folderkeys::TypeIndexC
+                    || type == folderkeys::TypeIndexD || type == folderkeys::TypeTemp)
                     continue;
             }
             bool ok = false;
@@ -193,7 +193,7 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             store::FolderRow row;
             row.folderNo = number;
             row.folderMei = key;
-            row.folderType = type.isEmpty() ? QStringLiteral("User") : type;
+            row.folderType = type.isEmpty() ? folderkeys::TypeUser : type;
             row.parentNo = parentNo;
             row.pOrder = order++;
             if (!db.insertFolder(row))
@@ -438,9 +438,7 @@ void AlbumPersisterCsa::setAlbumFolders(Album& album, const QString& albumPath)
 bool AlbumPersisterCsa::photoItemKeys(const QString& albumPath, const QString& templateFolder, bool general,
                                       QStringList* keys, QString* error)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(albumPath, &ok);
-    XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+    XmlDocument doc = loadXmlQuietly(albumPath);
     if (doc.isNull() || !doc.root()) {
         *error = QStringLiteral("アルバムファイルを読み込めません: ") + albumPath;
         return false;
@@ -486,9 +484,7 @@ AlbumStandardInfo AlbumPersisterCsa::standardInfo() const
         info.kind = m_readKind;
     if ((info.definitionFile.isEmpty() || info.kind.isEmpty()) && QFileInfo(m_path).isFile()) {
         // Keep what the document on disk records.
-        bool ok = false;
-        const QByteArray bytes = files::readAll(m_path, &ok);
-        XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+        XmlDocument doc = loadXmlQuietly(m_path);
         if (doc.root()) {
             if (info.definitionFile.isEmpty())
                 info.definitionFile = GetAttribute(doc.root(), QStringLiteral("KENSAMODE"));
@@ -602,12 +598,11 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     store::AlbumDatabase& db = store.database();
 
     // 1. The document.
-    bool ok = false;
-    const QByteArray bytes = files::readAll(m_path, &ok);
-    if (!ok)
-        return broken({53, QStringLiteral("ファイルが見つかりません: ") + m_path});
+    bool read = false;
     XmlParseError parseError;
-    XmlDocument doc = parseXml(decodeXmlBytes(bytes), &parseError);
+    XmlDocument doc = loadXmlQuietly(m_path, &parseError, &read);
+    if (!read)
+        return broken({53, QStringLiteral("ファイルが見つかりません: ") + m_path});
     const xmlNodePtr root = doc.isNull() ? nullptr : doc.root();
     if (!root) {
         showError(unreadableDocumentText(m_path, parseError.line, parseError.reason));
@@ -646,7 +641,7 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     setAlbumFolders(album, m_path);
 
     // Housekeeping before the data are loaded.
-    if (!db.deleteDumpData(store::schema::standardKindOf(kind))) {
+    if (!db.deleteDumpData(management)) {
         store.reportLastError();
         return false;
     }
@@ -759,7 +754,7 @@ bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<Database
     store->setAlbumPath(m_path);
     const QString dbPath = QDir(filesDir).filePath(QFileInfo(m_path).completeBaseName() + QStringLiteral(".accdb"));
     const QString kind = m_options.standard.kind.isEmpty() ? album.context().standardKind : m_options.standard.kind;
-    if (!store->database().create(dbPath, store::schema::standardKindOf(kind))) {
+    if (!store->database().create(dbPath, managementFolderFor(kind))) {
         store->reportLastError();
         return false;
     }

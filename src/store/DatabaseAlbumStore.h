@@ -82,6 +82,10 @@ public:
 
     // The PCol values of a photo in column order.
     static QStringList pcolValues(const Photo& photo, const PropertyList& photoDefinitions);
+    // The update of a photo row that writes the PCol columns of the given
+    // item keys (all stored items when `keys` is empty), FolderNo kept.
+    static store::PhotoUpdate pcolUpdate(const Photo& photo, const PropertyList& photoDefinitions,
+                                         const QStringList& keys, bool construction);
     // The drawing rows of a photo: one per serial whose "記録形式" is not blank.
     static store::DraftRows draftRowsOf(const Photo& photo, int photoNo);
     // The seven digits of a key ("P0000012" -> 12); 0 when there are none.

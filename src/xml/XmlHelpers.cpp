@@ -270,18 +270,25 @@ XmlDocument parseXml(const QString& text, XmlParseError* error, const QString& u
     return XmlDocument(doc);
 }
 
+XmlDocument loadXmlQuietly(const QString& path, XmlParseError* error, bool* read)
+{
+    bool ok = false;
+    const QByteArray bytes = files::readAll(path, &ok);
+    if (read)
+        *read = ok;
+    if (!ok) {
+        if (error)
+            error->reason = QStringLiteral("ファイルを読み込めません。");
+        return XmlDocument();
+    }
+    return parseXml(decodeXmlBytes(bytes), error, path);
+}
+
 XmlDocument LoadXml(const QString& path)
 {
     XmlParseError error;
-    bool read = false;
-    QByteArray bytes = files::readAll(path, &read);
-    if (read) {
-        XmlDocument doc = parseXml(decodeXmlBytes(bytes), &error, path);
-        if (doc)
-            return doc;
-    } else {
-        error.reason = QStringLiteral("ファイルを読み込めません。");
-    }
+    if (XmlDocument doc = loadXmlQuietly(path, &error))
+        return doc;
 
     FileCoder& coder = fileCoder();
     if (coder.isAvailable()) {
@@ -289,13 +296,12 @@ XmlDocument LoadXml(const QString& path)
         QDir().mkpath(work);
         if (coder.decode(path, work)) {
             const QString copy = files::join(work, QFileInfo(path).fileName());
-            bytes = files::readAll(copy, &read);
-            if (read) {
-                error = XmlParseError();
-                XmlDocument doc = parseXml(decodeXmlBytes(bytes), &error, copy);
-                if (doc)
-                    return doc;
-            }
+            bool read = false;
+            XmlParseError copyError;
+            if (XmlDocument doc = loadXmlQuietly(copy, &copyError, &read))
+                return doc;
+            if (read)
+                error = copyError;
         }
     }
 

@@ -60,6 +60,11 @@ struct XmlParseError {
 // one, and expanding them is the way a small file takes unbounded memory.
 XmlDocument parseXml(const QString& text, XmlParseError* error = nullptr, const QString& url = QString());
 
+// Reads and parses a file without a word: no message, no file-coding
+// component. Null when the file cannot be read (`read` false; `error` says
+// so) or does not parse (`error` says why).
+XmlDocument loadXmlQuietly(const QString& path, XmlParseError* error = nullptr, bool* read = nullptr);
+
 // LoadXml: loads the file; when it does not parse, asks the file-coding
 // component to decode it into the working folder and loads that copy. On
 // failure shows path + "の読み込みに失敗しました。"... (warning) and returns null.

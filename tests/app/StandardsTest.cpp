@@ -166,7 +166,7 @@ TEST(Standards, CatalogueSelectionChecksTemplateAndEnvironmentBeforeAskingForALo
 
     // Without its line in ykf_template.ini the standard has no template.
     zvtest::writeFile(env.programFile(QStringLiteral("IniFiles/ykf_template.ini")),
-                      zv::cp932::encodeLossy(QStringLiteral("PHOTO_MLIT_H2209.xml,") + kH2209 + QStringLiteral("\r\n")));
+                      zv::cp932::encode(QStringLiteral("PHOTO_MLIT_H2209.xml,") + kH2209 + QStringLiteral("\r\n")).bytes);
     Chooser chooser;
     chooser.path = env.home() + QStringLiteral("/new");
     EXPECT_FALSE(sel.set(chooser));

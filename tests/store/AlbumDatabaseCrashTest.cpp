@@ -6,6 +6,7 @@
 // To cover a further operation, add a step to crashSteps(): what it does for
 // item k, and what must hold in the database once it is done.
 
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabase.h"
 
 #include "CrashSteps.h"
@@ -18,7 +19,7 @@
 #include <random>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -84,7 +85,7 @@ QList<CrashStep> crashSteps()
     steps.append({"choose it for the digest",
                   [](AlbumDatabase& db, int k) {
                       PhotoUpdate u;
-                      u.columns << qMakePair(schema::pcolName(4), QVariant(QStringLiteral("する")));
+                      u.columns << qMakePair(zv::photocolumns::columnName(4), QVariant(QStringLiteral("する")));
                       return db.updatePhoto(photoFile(k), u);
                   },
                   [](AlbumDatabase& db, int k) {
@@ -134,7 +135,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
     const QString path = dir.file(QStringLiteral("crash.accdb"));
     {
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(path, StandardKind::Construction));
+        ASSERT_TRUE(db.create(path, kConstruction));
     }
     const QList<CrashStep> steps = crashSteps();
     std::random_device seeder;

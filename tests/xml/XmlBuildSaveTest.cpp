@@ -199,6 +199,20 @@ TEST(SaveXML, NeverWritesACharacterXmlForbids)
         EXPECT_EQ(firstNonXmlCharacter(c.text), c.first) << c.text.toStdString();
 }
 
+TEST(SaveXML, SavesUserDefinedCharactersOfAFileItRead)
+{
+    zvtest::TempDir dir;
+    ScriptedInteraction ui;
+    // A title holding the first and the last user-defined character.
+    const QString path = dir.file(u("gaiji.xml"));
+    zvtest::writeFile(path, QByteArray("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n<r><t>\x8e\xca\xf0\x40\xf9\xfc</t></r>"));
+    XmlDocument doc = LoadXml(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(SaveXML(path, doc.root()));
+    EXPECT_TRUE(zvtest::readFile(path).contains(QByteArray("<t>\x8e\xca\xf0\x40\xf9\xfc</t>")));
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST(SaveXML, RefusesCharactersCp932CannotHold)
 {
     zvtest::TempDir dir;
