@@ -5,7 +5,6 @@
 
 #include "cli/AlbumVerbSupport.h"
 #include "cli/Cli.h"
-#include "imaging/FileCopy.h"
 #include "model/Photo.h"
 #include "model/PropertyList.h"
 #include "platform/Files.h"
@@ -107,7 +106,7 @@ int verbAttachDrawing(const QStringList& args)
 
     // The file first, the row after it: a row never names a missing file.
     const QString target = files::join(draftFolder, fileName);
-    const files::WriteResult copied = imaging::copyFileExact(source.absoluteFilePath(), target);
+    const files::WriteResult copied = files::copyAtomic(source.absoluteFilePath(), target);
     if (!copied.ok)
         return fail(copied.error);
     for (int b = 0; b < bases.size(); ++b) {

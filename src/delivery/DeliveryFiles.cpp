@@ -1,9 +1,9 @@
 #include "delivery/DeliveryFiles.h"
 
 #include "imaging/ImageConversion.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "model/Album.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 
 #include <QFileInfo>
@@ -70,7 +70,7 @@ bool CopyXMLPhotoFile(const QString& source, const QString& target)
         showCopyFailure(QStringLiteral("写真ファイルが見つかりません。"), kFileNotFound, routine, source, target);
         return false;
     }
-    const files::WriteResult r = isJpegSource(source) ? imaging::copyFileExact(source, target, imaging::CopyDurability::DeferredToSync)
+    const files::WriteResult r = isJpegSource(source) ? files::copyAtomic(source, target, files::Flush::Later)
                                                       : imaging::convertToJpeg(source, target);
     if (!r.ok) {
         showCopyFailure(r.error, kFileAccess, routine, source, target);

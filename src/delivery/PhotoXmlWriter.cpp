@@ -722,6 +722,7 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
     nohin.styleSheet = options.styleSheet && !sheetName.isEmpty();
     nohin.prettyPrint = options.prettyPrint;
     nohin.utf8 = AlbumTemplate::processValues().nohinEncoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+    nohin.flush = files::Flush::Later; // with the whole image, at the end of write()
 
     QByteArray lineBytes;
     if (!doc) {
@@ -744,11 +745,11 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
             return false;
         }
         const QString sourceName = src.subFolder.isEmpty() ? src.sourceName : src.subFolder + QLatin1Char('/') + src.sourceName;
-        if (!copyFromDtdFiles(sourceName, folder + QLatin1Char('/') + src.targetName, &error)) {
+        if (!copyFromDtdFiles(sourceName, folder + QLatin1Char('/') + src.targetName, &error, nohin.flush)) {
             fail(error);
             return false;
         }
-        if (copySheet && !copyFromDtdFiles(sheetName, folder + QLatin1Char('/') + sheetName.toUpper(), &error)) {
+        if (copySheet && !copyFromDtdFiles(sheetName, folder + QLatin1Char('/') + sheetName.toUpper(), &error, nohin.flush)) {
             fail(error);
             return false;
         }
@@ -757,7 +758,7 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
             if (!SaveNohinXML(target, *doc, QStringLiteral("photodata"), src.targetName, sheetName, nohin))
                 return false;
         } else {
-            const files::WriteResult w = files::writeAtomic(target, lineBytes);
+            const files::WriteResult w = files::writeAtomic(target, lineBytes, nohin.flush);
             if (!w.ok) {
                 fail(w.error);
                 return false;
@@ -829,14 +830,16 @@ bool PhotoXmlWriter::write()
                                                                : double(cp932::byteLength(estimate));
         w.image.setPerDiskReserve(xmlBytes + 4.0 * double(w.photos.size()) + w.dtdAndSheetBytes());
 
+        // The image's copies and files are left to the write-back, each write
+        // checked; the image is complete only once its file system has
+        // written them out without an error.
+        files::FileSystemFlush flush(w.image.baseFolder());
         if (!w.copyFiles())
             return false;
         w.text = tree ? w.buildTree(doc) : w.buildLines();
         if (!w.writeDisks(tree ? &doc : nullptr))
             return false;
-        // The photo and drawing copies were left to the write-back; the image
-        // is complete only once it is on disk.
-        const files::WriteResult synced = files::syncTree(w.image.baseFolder());
+        const files::WriteResult synced = flush.finish();
         if (!synced.ok) {
             w.fail(synced.error);
             return false;

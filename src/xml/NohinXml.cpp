@@ -40,7 +40,7 @@ QString nohinHeader(const QString& rootName, const QString& dtdName, const QStri
     return header;
 }
 
-bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error)
+bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error, files::Flush flush)
 {
     const QStringList parts = sourceName.split(QRegularExpression(QStringLiteral("[/\\\\]")));
     for (const QString& part : parts) {
@@ -52,14 +52,12 @@ bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QStr
     }
     const QString source = files::resolve(
         files::join(paths::programDir(), QStringLiteral("DTDFiles/") + parts.join(QLatin1Char('/'))));
-    bool read = false;
-    const QByteArray bytes = files::readAll(source, &read);
-    if (!read) {
+    if (!QFileInfo(source).isFile()) {
         if (error)
             *error = QStringLiteral("ファイルが見つかりません：") + source;
         return false;
     }
-    const files::WriteResult written = files::writeAtomic(targetPath, bytes);
+    const files::WriteResult written = files::copyAtomic(source, targetPath, flush);
     if (!written.ok && error)
         *error = written.error;
     return written.ok;
@@ -83,7 +81,7 @@ bool SaveNohinXML(const QString& path, const xmlDoc* doc, const QString& rootNam
                         XmlErrorCode::CopyFailed);
         QString error;
         const QString target = files::join(QFileInfo(path).absolutePath(), options.explanationXslName);
-        if (!copyFromDtdFiles(options.explanationXslBaseName, target, &error))
+        if (!copyFromDtdFiles(options.explanationXslBaseName, target, &error, options.flush))
             return fail(error, XmlErrorCode::CopyFailed);
         sheet = options.explanationXslName;
     }
@@ -96,7 +94,7 @@ bool SaveNohinXML(const QString& path, const xmlDoc* doc, const QString& rootNam
 
     QString error;
     XmlErrorCode code = XmlErrorCode::WriteFailed;
-    if (!writeXmlFile(path, text, options.utf8, &error, &code))
+    if (!writeXmlFile(path, text, options.utf8, &error, &code, options.flush))
         return fail(error, code);
     return true;
 }

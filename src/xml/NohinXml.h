@@ -3,6 +3,8 @@
 // Writing the XML files of a delivery image (PHOTO.XML and the management
 // files): header, DOCTYPE, style-sheet instruction and the element tree.
 
+#include "platform/Files.h"
+
 #include <QString>
 
 #include <libxml/tree.h>
@@ -19,6 +21,8 @@ struct NohinXmlOptions {
     // of the element `explanation` of the works explanation file.
     QString explanationXslName;
     QString explanationXslBaseName;
+    // A run that writes a whole image flushes it at its end (files::FileSystemFlush).
+    files::Flush flush = files::Flush::Now;
 };
 
 // `<!DOCTYPE root SYSTEM "dtd">`
@@ -34,7 +38,8 @@ QString nohinHeader(const QString& rootName, const QString& dtdName, const QStri
 // Copies the file `sourceName` of the folder "DTDFiles" of the program folder
 // (`sourceName` may hold a sub-folder, e.g. "003201207JH/PHOTO04.DTD"; looked
 // up without regard to case) byte for byte to `targetPath`.
-bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error = nullptr);
+bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error = nullptr,
+                      files::Flush flush = files::Flush::Now);
 
 // SaveNohinXML: writes the document's element tree to `path` after
 // nohinHeader(). "photodata" files get the instruction for `styleSheetName`
