@@ -16,7 +16,10 @@ enum class Flush {
     // one's place, and its folder after the rename.
     Now,
     // Left to the system's write-back; whoever writes a batch of files flushes
-    // them together at the end (FileSystemFlush).
+    // them together at the end (FileSystemFlush), and only then is the batch
+    // complete. A file that does not exist yet is written straight under its
+    // name (removed again after a failure); one that exists is replaced as
+    // always, through a temporary file.
     Later,
 };
 

@@ -146,7 +146,8 @@ int flushFolderOf(const QByteArray& path)
 
 // The common part of every replacement: `fill` writes the content into the
 // open temporary file (0 or an errno value); the file then takes the target's
-// place. `target` is shown in every message, never the temporary name.
+// place. `target` is shown in every message, never the temporary name. After
+// a failure the file written is removed.
 WriteResult replace(const QString& target, Flush flush, const std::function<int(int fd)>& fill)
 {
     const QByteArray name = QFile::encodeName(target);
@@ -155,11 +156,23 @@ WriteResult replace(const QString& target, Flush flush, const std::function<int(
     if (exists && S_ISREG(old.st_mode) && ::access(name.constData(), W_OK) != 0)
         return failed(writeError(target, errno));
 
+    // A batch writes a new file straight under its name: nothing is replaced,
+    // and the batch is not done before its flush at the end anyway.
     QByteArray tempPath;
     int error = 0;
-    Fd out{createTemporary(name, &tempPath, &error)};
+    Fd out;
+    if (flush == Flush::Later && !exists) {
+        out.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out.fd >= 0)
+            tempPath = name;
+        else if (errno != EEXIST)
+            return failed(writeError(target, errno));
+    }
+    if (out.fd < 0)
+        out.fd = createTemporary(name, &tempPath, &error);
     if (out.fd < 0)
         return failed(writeError(target, error));
+    const bool inPlace = tempPath == name;
     auto abandon = [&](const QString& message) {
         if (out.fd >= 0)
             ::close(out.release());
@@ -173,16 +186,11 @@ WriteResult replace(const QString& target, Flush flush, const std::function<int(
         ::fchmod(out.fd, old.st_mode & 07777);
     if (const int err = fill(out.fd))
         return abandon(writeError(target, err));
-    if (flush == Flush::Now) {
-        if (::fdatasync(out.fd) != 0)
-            return abandon(flushError(target, errno));
-    } else {
-        // Only a hint to start the write-out now; the batch's flush waits.
-        ::sync_file_range(out.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
+    if (flush == Flush::Now && ::fdatasync(out.fd) != 0)
+        return abandon(flushError(target, errno));
     if (::close(out.release()) != 0)
         return abandon(writeError(target, errno));
-    if (::rename(tempPath.constData(), name.constData()) != 0)
+    if (!inPlace && ::rename(tempPath.constData(), name.constData()) != 0)
         return abandon(writeError(target, errno));
     if (flush == Flush::Now) {
         if (const int err = flushFolderOf(name))

@@ -155,12 +155,26 @@ TEST(FilesAtomic, AFullDiskAtAnyByteLeavesTheOldFileWhole)
                 ASSERT_EQ(zvtest::readFile(target), old) << "room " << room;
                 ASSERT_EQ(filesIn(dir.file("album")), QStringList({"現場①.csa"})) << "room " << room;
             }
+            // A file that was not there before is not there after a failure.
+            const QString fresh = dir.file("album/P0000001.JPG");
+            for (const int room : {0, 1, 4096, int(next.size()) - 1}) {
+                fulldisk::Scope disk;
+                fulldisk::fillAfter(room);
+                const files::WriteResult result = way.run(fresh, flush);
+                fulldisk::reset();
+                EXPECT_FALSE(result.ok) << "room " << room;
+                ASSERT_EQ(filesIn(dir.file("album")), QStringList({"現場①.csa"})) << "room " << room;
+            }
             fulldisk::Scope disk;
-            fulldisk::fillAfter(next.size());
+            fulldisk::fillAfter(2 * next.size());
             const files::WriteResult whole = way.run(target, flush);
+            const files::WriteResult made = way.run(fresh, flush);
             fulldisk::reset();
             ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+            ASSERT_TRUE(made.ok) << made.error.toStdString();
             EXPECT_EQ(zvtest::readFile(target), next);
+            EXPECT_EQ(zvtest::readFile(fresh), next);
+            QFile::remove(fresh);
         }
     }
 }
