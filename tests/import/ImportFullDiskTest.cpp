@@ -17,11 +17,11 @@
 #include "support/FullDisk.h"
 #include "support/PhotoFixtures.h"
 
-#include <QMap>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <unistd.h>
@@ -46,11 +46,6 @@ QString editedTitle(int k)
 QString folderName(int k)
 {
     return QStringLiteral("F①'%1").arg(k);
-}
-
-QString versionName(int v)
-{
-    return QStringLiteral("v%1").arg(v, 7, 10, QLatin1Char('0'));
 }
 
 // The album as the child works on it: opened, with the import of the panes.
@@ -113,7 +108,7 @@ QList<Step> fullDiskSteps()
                   [](Worker& w, int k) { return !w.folderRow(k); }});
     steps.append({"rewrite the album document",
                   [](Worker& w, int k) {
-                      w.handle.album.PropertyList().setValue(QStringLiteral("アルバム名"), versionName(k));
+                      w.handle.album.PropertyList().setValue(QStringLiteral("アルバム名"), zvtest::DocumentVersions::name(k));
                       return w.handle.savePro();
                   },
                   [](Worker&, int) { return true; }, // checked on the bytes
@@ -157,19 +152,13 @@ TEST(ImportFullDisk, TheDiskFillsAtRandomWhileImportingAndEditing)
         ASSERT_TRUE(zvtest::photos::makeJpeg(file, 640 + 16 * i, 480, {QStringLiteral("2023:11:02 09:15:00"), {}}));
         photos << zvtest::readFile(file);
     }
-    QByteArray reference;
+    zvtest::DocumentVersions versions;
     {
         ScriptedInteraction ui;
         zvtest::AlbumHandle h(path, false);
         ASSERT_TRUE(h.create());
-        h.album.PropertyList().setValue(QStringLiteral("アルバム名"), versionName(0));
-        ASSERT_TRUE(h.savePro());
-        reference = zvtest::readFile(path);
+        ASSERT_TRUE(versions.writeReference(h, path));
     }
-    auto documentOf = [&](int v) {
-        QByteArray bytes = reference;
-        return bytes.replace(versionName(0).toUtf8(), versionName(v).toUtf8());
-    };
 
     const QList<Step> steps = fullDiskSteps();
     const int documentStep = int(steps.size()) - 1;
@@ -178,9 +167,8 @@ TEST(ImportFullDisk, TheDiskFillsAtRandomWhileImportingAndEditing)
     std::mt19937 random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
 
-    QMap<int, int> lastStep; // item -> last step reported done
+    zvtest::CrashProgress progress;
     int documentVersion = 0;
-    int reported = 0;
     for (int round = 0; round < 8; ++round) {
         const int first = round * 10000 + 1;
         // The photo files of this round's items: links to the four photos.
@@ -195,43 +183,20 @@ TEST(ImportFullDisk, TheDiskFillsAtRandomWhileImportingAndEditing)
             zvtest::runToEnd([&](zvtest::CrashChild& out) { childRun(path, sources, first, room, out); });
         ASSERT_TRUE(run.ready) << "the child could not open the album";
         ASSERT_EQ(run.exitCode(), 3) << "the child did not meet the full disk";
-
-        int inFlightItem = first;
-        int inFlightStep = 0;
-        for (const std::string& line : run.lines) {
-            int s = -1, k = 0;
-            if (!zvtest::parseCrashStep(line, &s, &k))
-                continue;
-            lastStep[k] = s;
-            ++reported;
-            if (s == documentStep)
-                documentVersion = k;
-            inFlightItem = s + 1 == steps.size() ? k + 1 : k;
-            inFlightStep = s + 1 == steps.size() ? 0 : s + 1;
-        }
+        progress.read(run, first, int(steps.size()));
+        documentVersion = std::max(documentVersion, progress.lastItemThrough(documentStep));
 
         // The document: the last one written whole; a write that met the
         // full disk left it alone.
-        const QByteArray document = zvtest::readFile(path);
-        ASSERT_EQ(document, documentOf(documentVersion)) << "document of version " << documentVersion;
+        ASSERT_EQ(zvtest::readFile(path), versions.of(documentVersion)) << "document of version " << documentVersion;
 
         ScriptedInteraction ui;
         Worker w(path, sources);
         ASSERT_TRUE(w.handle.open()) << ui.texts().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(w.handle.store->database().connection().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
                   QStringLiteral("ok"));
-        for (auto it = lastStep.cbegin(); it != lastStep.cend(); ++it) {
-            for (int s = 0; s <= it.value(); ++s)
-                ASSERT_TRUE(steps.at(s).holds(w, it.key())) << steps.at(s).name << " of item " << it.key();
-        }
-        const Step& failed = steps.at(inFlightStep);
-        const bool done = failed.holds(w, inFlightItem);
-        const bool undone = failed.holdsBefore(w, inFlightItem);
-        EXPECT_TRUE(done != undone || inFlightStep == documentStep)
-            << failed.name << " of item " << inFlightItem << " is half there";
-        if (done && inFlightStep != documentStep)
-            lastStep[inFlightItem] = inFlightStep;
-        EXPECT_EQ(w.handle.album.Name(), versionName(documentVersion));
+        ASSERT_NO_FATAL_FAILURE(zvtest::expectCrashSteps(steps, w, progress, documentStep));
+        EXPECT_EQ(w.handle.album.Name(), zvtest::DocumentVersions::name(documentVersion));
 
         // Every photo has its file and its stamp, and no file is left over
         // (no photo without a row, no temporary file).
@@ -248,5 +213,5 @@ TEST(ImportFullDisk, TheDiskFillsAtRandomWhileImportingAndEditing)
         EXPECT_EQ(filesIn(list.StampFolder()), stampFiles);
         w.handle.close();
     }
-    EXPECT_GT(reported, 0);
+    EXPECT_GT(progress.reported, 0);
 }
