@@ -5,7 +5,6 @@
 
 #include "cli/AlbumVerbSupport.h"
 #include "cli/Cli.h"
-#include "imaging/FileCopy.h"
 #include "model/Photo.h"
 #include "model/PropertyList.h"
 #include "platform/Files.h"
@@ -111,7 +110,7 @@ int verbAttachDrawing(const QStringList& args)
     // The file first, the row after it: a row never names a missing file.
     const QString target = files::join(draftFolder, fileName);
     // The file the user named; a symbolic link is read as the file it names.
-    const files::WriteResult copied = imaging::copyFileExact(source.canonicalFilePath(), target);
+    const files::WriteResult copied = files::copyAtomic(source.canonicalFilePath(), target);
     if (!copied.ok)
         return fail(copied.error);
     for (int b = 0; b < bases.size(); ++b) {

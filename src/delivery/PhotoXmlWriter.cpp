@@ -738,6 +738,7 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
     nohin.styleSheet = sheetOn;
     nohin.prettyPrint = options.prettyPrint;
     nohin.utf8 = AlbumTemplate::processValues().nohinEncoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+    nohin.flush = files::Flush::Later; // with the whole image, at the end of write()
 
     QByteArray lineBytes;
     if (!doc) {
@@ -748,8 +749,8 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
         }
         lineBytes = enc.bytes;
     }
-    auto write = [this](const QString& path, const QByteArray& bytes) {
-        const files::WriteResult w = files::writeAtomic(path, bytes);
+    auto write = [this, &nohin](const QString& path, const QByteArray& bytes) {
+        const files::WriteResult w = files::writeAtomic(path, bytes, nohin.flush);
         if (!w.ok)
             fail(w.error);
         return w.ok;
@@ -840,14 +841,16 @@ bool PhotoXmlWriter::write()
                                                                : double(cp932::byteLength(estimate));
         w.image.setPerDiskReserve(xmlBytes + 4.0 * double(w.photos.size()) + w.dtdAndSheetBytes());
 
+        // The image's copies and files are left to the write-back, each write
+        // checked; the image is complete only once its file system has
+        // written them out without an error.
+        files::FileSystemFlush flush(w.image.baseFolder());
         if (!w.copyFiles())
             return false;
         w.text = tree ? w.buildTree(doc) : w.buildLines();
         if (!w.writeDisks(tree ? &doc : nullptr))
             return false;
-        // The photo and drawing copies were left to the write-back; the image
-        // is complete only once it is on disk.
-        const files::WriteResult synced = files::syncTree(w.image.baseFolder());
+        const files::WriteResult synced = flush.finish();
         if (!synced.ok) {
             w.fail(synced.error);
             return false;

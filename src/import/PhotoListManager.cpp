@@ -6,7 +6,6 @@
 #include "import/ImportBusy.h"
 #include "import/PhotoImportRules.h"
 #include "imaging/ImageConversion.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/ImageLoader.h"
@@ -18,6 +17,7 @@
 #include "model/FolderPath.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "store/DatabaseAlbumStore.h"
 
@@ -290,7 +290,7 @@ Photo* PhotoListManager::createFromFile(const QString& path, const ImportTarget&
 
     QStringList made;
     made << copyPath;
-    const files::WriteResult copied = imaging::copyFileExact(source, copyPath);
+    const files::WriteResult copied = files::copyAtomic(source, copyPath);
     if (!copied.ok)
         return fail(copied.error, made);
 

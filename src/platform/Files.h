@@ -11,19 +11,52 @@ struct WriteResult {
     QString error; // Japanese description of the failure, empty on success
 };
 
-// Writes `data` to a temporary file in the target's folder, flushes it to disk
-// and renames it over `path`. The old file stays untouched until the rename.
-WriteResult writeAtomic(const QString& path, const QByteArray& data);
+// When the bytes of a written file are on disk.
+enum class Flush {
+    // Before the call returns: the file is flushed before it takes the old
+    // one's place, and its folder after the rename.
+    Now,
+    // Left to the system's write-back; whoever writes a batch of files flushes
+    // them together at the end (FileSystemFlush), and only then is the batch
+    // complete. A file that does not exist yet is written straight under its
+    // name (removed again after a failure); one that exists is replaced as
+    // always, through a temporary file.
+    Later,
+};
 
-// Flushes to disk the files below `folder` and the folder entries that name
-// them, for a run that wrote many files without flushing each one: the
-// write-out of every file is started first, then each is waited for, then
-// the folders, deepest first.
-WriteResult syncTree(const QString& folder);
+// Writes `data` to a temporary file in the target's folder and renames it
+// over `path`. Every write, the flush and the rename are checked; after any
+// failure the temporary file is removed and the old file stays as it was.
+// A symbolic link at `path` is written through (its target is replaced); an
+// existing file that may not be written is refused.
+WriteResult writeAtomic(const QString& path, const QByteArray& data, Flush flush = Flush::Now);
 
-// Starts writing a file's data to disk without waiting for it, so that the
-// disk works while the next files are written (a later syncTree waits).
-void startWriteBack(int fd);
+// Copies `source` byte for byte in the same way: the bytes are streamed into
+// a temporary file beside `target`, which gets the source's modification
+// time and is then renamed over the target (a symbolic link there is replaced,
+// not followed). A failed copy leaves the target as it was.
+WriteResult copyAtomic(const QString& source, const QString& target, Flush flush = Flush::Now);
+
+// The flush of a run that wrote many files with Flush::Later: one syncfs() of
+// the file system they are on. Made before the run, so that a write-back
+// error of that file system from then on is reported by finish().
+class FileSystemFlush {
+public:
+    // `folder` (or, while it does not exist yet, its nearest existing parent)
+    // names the file system.
+    explicit FileSystemFlush(const QString& folder);
+    ~FileSystemFlush();
+    FileSystemFlush(const FileSystemFlush&) = delete;
+    FileSystemFlush& operator=(const FileSystemFlush&) = delete;
+
+    // Writes out everything the file system holds in memory and waits for it.
+    WriteResult finish();
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+    int m_openError = 0;
+};
 
 // Reads a whole file; `ok` is false when it cannot be read.
 QByteArray readAll(const QString& path, bool* ok = nullptr);

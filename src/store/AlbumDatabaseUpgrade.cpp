@@ -1,10 +1,9 @@
 #include "store/AlbumDatabaseUpgrade.h"
 
 #include "model/PhotoColumns.h"
+#include "platform/Files.h"
 #include "store/AlbumDatabaseSchema.h"
 #include "store/SqlConnection.h"
-
-#include <QFile>
 
 namespace zv::store {
 
@@ -15,22 +14,14 @@ namespace {
 const QString kConvForData = QStringLiteral("ConvForData");
 const QString kConvData12 = QStringLiteral("ConvData12");
 
-// Copies the database file beside itself before it is changed. The copy is
-// written under a temporary name and renamed, so a half-written copy never
-// replaces an earlier one.
+// Copies the database file beside itself before it is changed. The copy
+// replaces an earlier one only once it is whole and on disk.
 bool backupFile(const QString& path, QString* backupPath, QString* error)
 {
     const QString target = path + QStringLiteral(".ver1.bak");
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(path, partial)) {
-        *error = QStringLiteral("アルバムデータベースのコピーを作成できません（%1）").arg(target);
-        return false;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        *error = QStringLiteral("アルバムデータベースのコピーを作成できません（%1）").arg(target);
+    const files::WriteResult copied = files::copyAtomic(path, target);
+    if (!copied.ok) {
+        *error = QStringLiteral("アルバムデータベースのコピーを作成できません（%1）").arg(copied.error);
         return false;
     }
     *backupPath = target;

@@ -22,6 +22,13 @@ namespace zv {
 namespace {
 
 const QString kSaveError = QStringLiteral("アルバムSAVEエラー");
+
+// The save message, with the reason (a full disk, a file that may not be
+// written) on a line of its own.
+QString saveErrorText(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
+}
 const QString kSuru = QStringLiteral("する");
 const QString kShinai = QStringLiteral("しない");
 
@@ -322,28 +329,6 @@ bool sameFile(const QFileInfo& a, const QFileInfo& b)
     return a.exists() && b.exists() && a.size() == b.size() && a.lastModified() == b.lastModified();
 }
 
-bool copyInto(const QString& source, const QString& target, QString* error)
-{
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    QFile in(source);
-    if (!in.copy(temp)) {
-        *error = in.errorString();
-        return false;
-    }
-    QFile out(temp);
-    if (out.open(QIODevice::ReadWrite)) {
-        out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-        out.close();
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        *error = QString::fromLocal8Bit(strerror(errno));
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
-}
-
 // Brings one subfolder into line: deletes the files no entry names, copies
 // each entry's source unless an equal file is there.
 bool syncSubfolder(const QString& folder, const QList<QPair<QString, QString>>& entries /* name, source */)
@@ -369,9 +354,9 @@ bool syncSubfolder(const QString& folder, const QList<QPair<QString, QString>>& 
             continue;
         if (sameFile(si, ti))
             continue;
-        QString error;
-        if (!copyInto(source, target, &error)) {
-            showError(QStringLiteral("FileCopyエラー ") + source + error);
+        const files::WriteResult copied = files::copyAtomic(source, target);
+        if (!copied.ok) {
+            showError(QStringLiteral("FileCopyエラー ") + source + copied.error);
             return false;
         }
     }
@@ -508,7 +493,7 @@ bool AlbumPersisterCsa::SavePro(Album& album, bool)
 {
     QString error;
     if (!writeDocument(album, AlbumDocumentForm::Document, &error)) {
-        showError(kSaveError + QStringLiteral("\r(AlbumPersister_SavePro)"));
+        showError(saveErrorText(kSaveError + QStringLiteral("\r(AlbumPersister_SavePro)"), error));
         return false;
     }
     return true;
@@ -518,7 +503,7 @@ bool AlbumPersisterCsa::InitSave(Album& album)
 {
     QString error;
     if (!writeDocument(album, AlbumDocumentForm::Initial, &error)) {
-        showError(kSaveError);
+        showError(saveErrorText(kSaveError, error));
         return false;
     }
     return true;
@@ -528,7 +513,7 @@ bool AlbumPersisterCsa::saveAlbum(Album& album)
 {
     QString error;
     if (!writeDocument(album, AlbumDocumentForm::Full, &error)) {
-        showError(kSaveError);
+        showError(saveErrorText(kSaveError, error));
         return false;
     }
     return syncFilesFolder(album);
@@ -715,14 +700,15 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     if (!loadPhotos(album, db, &failure))
         return broken(failure);
 
-    // 6. The document in the current form, at once (not when reading only).
+    // 6. The document in the current form, at once. When it cannot be
+    // written (a full disk, a file that may not be written) the old document
+    // stays and the album is not opened: the failure has been shown.
     if (store.isReadOnly())
         return true;
     AlbumPersisterCsa current(m_path, m_options);
     current.m_readDefinitionFile = m_readDefinitionFile;
     current.m_readKind = m_readKind;
-    album.SavePro(current, 1);
-    return true;
+    return album.SavePro(current, 1);
 }
 
 bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<DatabaseAlbumStore>& store)
@@ -742,11 +728,12 @@ bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<Database
         const QString source = files::resolve(album.templatePath());
         const QString target = QDir(filesDir).filePath(name);
         if (files::isPlainName(name) && QFileInfo(source).isFile()) {
-            QString error;
-            if (QFileInfo(source).absoluteFilePath() != QFileInfo(target).absoluteFilePath()
-                && !copyInto(source, target, &error)) {
-                showError(QStringLiteral("FileCopyエラー ") + source + error);
-                return false;
+            if (QFileInfo(source).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+                const files::WriteResult copied = files::copyAtomic(source, target);
+                if (!copied.ok) {
+                    showError(QStringLiteral("FileCopyエラー ") + source + copied.error);
+                    return false;
+                }
             }
             album.setTemplateFolder(withSlash(filesDir));
         }

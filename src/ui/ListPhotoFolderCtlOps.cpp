@@ -8,7 +8,6 @@
 #include "import/ImportBusy.h"
 #include "import/PhotoImportRules.h"
 #include "import/PhotoListManager.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/Metadata.h"
 #include "imaging/ShootingDate.h"
@@ -328,7 +327,7 @@ void ListPhotoFolderCtl::commandExportDisk()
                                             : QString();
         if (target.isEmpty())
             return;
-        const files::WriteResult r = imaging::copyFileExact(files::resolve(photo->PhotoFullPath()), target);
+        const files::WriteResult r = files::copyAtomic(files::resolve(photo->PhotoFullPath()), target);
         if (!r.ok) {
             showError(r.error, QStringLiteral("EditPhotoExportDisk"));
             return;
@@ -355,7 +354,7 @@ void ListPhotoFolderCtl::commandExportDisk()
             ++skipped;
             continue;
         }
-        if (imaging::copyFileExact(files::resolve(photo->PhotoFullPath()), target).ok)
+        if (files::copyAtomic(files::resolve(photo->PhotoFullPath()), target).ok)
             ++saved;
     }
     QString text = QString::number(saved) + QStringLiteral("枚の写真を保存しました");

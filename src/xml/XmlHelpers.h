@@ -18,6 +18,7 @@
 //   empty text). Reading an attribute or a text that is not there is not a
 //   failure.
 
+#include "platform/Files.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlText.h"
 
@@ -172,10 +173,11 @@ bool SaveXML2(const QString& path, const xmlNode* element);
 // CR LF between lines). Empty for a null document.
 QString MakeXmlCrLf(const xmlDoc* doc);
 
-// Encodes `text` (CP932, or UTF-8 when `utf8`) and writes it atomically. On
-// failure `error`/`code` say why; nothing is shown.
+// Encodes `text` (CP932, or UTF-8 when `utf8`) and writes it atomically,
+// flushed as `flush` says. On failure `error`/`code` say why; nothing is shown.
 bool writeXmlFile(const QString& path, const QString& text, bool utf8 = false,
-                  QString* error = nullptr, XmlErrorCode* code = nullptr);
+                  QString* error = nullptr, XmlErrorCode* code = nullptr,
+                  files::Flush flush = files::Flush::Now);
 
 } // namespace zv
 

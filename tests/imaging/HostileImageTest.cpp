@@ -1,7 +1,6 @@
 // Image files that try to harm the program: a header claiming billions of
 // pixels, a link where an album file should be, a FIFO.
 
-#include "imaging/FileCopy.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/ImageLoader.h"
 #include "imaging/Stamp.h"
@@ -118,7 +117,7 @@ TEST(HostileImage, AlbumFilesAreNeverReadThroughALink)
 
         const QString copy = dir.file(QStringLiteral("PIC/copy.jpg"));
         QDir().mkpath(dir.file(QStringLiteral("PIC")));
-        const files::WriteResult copied = copyFileExact(path, copy);
+        const files::WriteResult copied = files::copyAtomic(path, copy);
         EXPECT_FALSE(copied.ok);
         EXPECT_TRUE(copied.error.contains(path)) << copied.error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(copy));

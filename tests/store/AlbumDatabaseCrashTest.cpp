@@ -143,8 +143,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
     std::mt19937 random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
 
-    QMap<int, int> lastStep; // item -> last step reported done
-    int reported = 0;
+    zvtest::CrashProgress progress;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const int first = round * 10000 + 1;
@@ -154,15 +153,9 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
         ASSERT_TRUE(run.ready) << "the child could not open the database";
         ASSERT_TRUE(run.killed()) << "the child ended on its own with " << run.exitCode();
 
-        int inFlight = first;
-        for (const std::string& line : run.lines) {
-            int s = -1, k = 0;
-            if (!zvtest::parseCrashStep(line, &s, &k))
-                continue;
-            lastStep[k] = s;
-            ++reported;
-            inFlight = s + 1 == steps.size() ? k + 1 : k;
-        }
+        progress.read(run, first, int(steps.size()));
+        QMap<int, int>& lastStep = progress.lastStep;
+        const int inFlight = progress.inFlightItem;
 
         AlbumDatabase db;
         ASSERT_TRUE(db.open(path)) << db.lastError().text.toStdString();
@@ -197,7 +190,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
         if (HasFailure())
             break;
     }
-    EXPECT_GT(reported, 0) << "the child never got an operation done";
+    EXPECT_GT(progress.reported, 0) << "the child never got an operation done";
 }
 
 } // namespace
