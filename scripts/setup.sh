@@ -11,6 +11,7 @@ packages=(
   libxml2-dev libxml2-utils libsqlite3-dev libexiv2-dev libtiff-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  libzip-dev poppler-utils unzip
 )
 
 missing=()

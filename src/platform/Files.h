@@ -3,6 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QFile;
+class QIODevice;
+
 namespace zv::files {
 
 struct WriteResult {
@@ -13,6 +18,40 @@ struct WriteResult {
 // Writes `data` to a temporary file in the target's folder, flushes it to disk
 // and renames it over `path`. The old file stays untouched until the rename.
 WriteResult writeAtomic(const QString& path, const QByteArray& data);
+
+// A file written in pieces (a PDF page by page, an archive by a library
+// that wants a path): the data go to a temporary file in the target's folder,
+// which commit() flushes to disk and renames over the target. Discarding it,
+// or destroying it before commit(), removes the temporary file and leaves
+// the target (an existing file too) as it was.
+class PendingFile {
+public:
+    explicit PendingFile(const QString& target);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Creates the temporary file; false with error() set when it cannot.
+    bool open();
+    // The open temporary file, for writers that stream into a device.
+    QIODevice* device();
+    // Its path, for writers that write the file themselves; close the device
+    // first (closeDevice) when another writer replaces the file.
+    QString temporaryPath() const { return m_temp; }
+    void closeDevice();
+    // Flushes the temporary file and renames it over the target.
+    WriteResult commit();
+    void discard();
+    const QString& target() const { return m_target; }
+    const QString& error() const { return m_error; }
+
+private:
+    QString m_target;
+    QString m_temp;
+    QString m_error;
+    std::unique_ptr<QFile> m_file;
+    bool m_done = false;
+};
 
 // Flushes to disk the files below `folder` and the folder entries that name
 // them, for a run that wrote many files without flushing each one: the
