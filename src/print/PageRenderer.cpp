@@ -49,10 +49,13 @@ QStringList PageRenderer::paint(QPainter& painter, const PageScene& scene, const
     painter.translate(o.origin);
     painter.scale(o.dpiX / 1440.0, o.dpiY / 1440.0);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Lines and frames are drawn whole pixels wide, as printers and PDF
+    // viewers draw thin lines; text stays smooth.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     QPen pen(Qt::black);
-    pen.setWidthF(kLineWidth);
+    // At least one device pixel wide.
+    pen.setWidthF(std::max(kLineWidth, 1440.0 / std::min(o.dpiX, o.dpiY)));
     painter.setPen(pen);
     const QFont itemFont = scene.fonts.value(PageScene::kItemFont).twipsFont();
 
@@ -82,10 +85,28 @@ QStringList PageRenderer::paint(QPainter& painter, const PageScene& scene, const
             painter.setFont(metrics.font());
             ascent = metrics.ascent();
         }
-        painter.drawText(QPointF(t.topLeft.x(), t.topLeft.y() + ascent), t.text);
+        // The baseline on a whole device pixel, where viewers put it too.
+        const double baseline = std::round((t.topLeft.y() + ascent) * o.dpiY / 1440.0) * 1440.0 / o.dpiY;
+        painter.drawText(QPointF(t.topLeft.x(), baseline), t.text);
     }
     painter.restore();
     return failed;
+}
+
+QImage PageRenderer::toImage(const PageScene& scene, double dpi, double quality)
+{
+    const QSize size(std::max(1, int(std::lround(scene.paper.width() / 1440.0 * dpi))),
+                     std::max(1, int(std::lround(scene.paper.height() / 1440.0 * dpi))));
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RenderOptions o;
+    o.dpiX = o.dpiY = dpi;
+    o.quality = quality;
+    paint(painter, scene, o);
+    return image;
 }
 
 } // namespace zv

@@ -2,6 +2,8 @@
 
 #include "print/PageScene.h"
 
+#include <QImage>
+
 class QPainter;
 
 namespace zv {
@@ -33,6 +35,10 @@ public:
     // Paints the scene; returns the files that could not be decoded (they
     // get a frame with their name).
     static QStringList paint(QPainter& painter, const PageScene& scene, const RenderOptions& options);
+
+    // The page as the preview shows it: a white image of the paper at `dpi`,
+    // pictures resampled by `quality`.
+    static QImage toImage(const PageScene& scene, double dpi, double quality = 1);
 };
 
 } // namespace zv

@@ -37,7 +37,10 @@ QFont PrintFont::twipsFont() const
     f.setItalic(italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
+    // Without shaping every glyph is the font's own glyph of its character:
+    // Noto CJK's Latin features would put in variant digits that a PDF's
+    // text extraction cannot map back (":No.1" read as ":No.").
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline | QFont::PreferNoShaping));
     return f;
 }
 

@@ -398,6 +398,10 @@ bool PrintSession::GetNewPageFlg(const QString& photoFileName)
 QList<QPair<int, int>> PrintSession::jobRanges(int first, int last) const
 {
     QList<QPair<int, int>> jobs;
+    if (first <= 0)
+        first = 1;
+    if (last <= 0)
+        last = pageCount();
     if (first > last)
         return jobs;
     if (!m_style->PrintOnePageSpool) {
