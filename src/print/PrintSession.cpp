@@ -43,6 +43,26 @@ struct FlagScope {
 
 } // namespace
 
+// An output from start to end: busy, a fresh pass, and the settings changed
+// meanwhile taken over at the end.
+class PrintSession::OutputScope {
+public:
+    explicit OutputScope(PrintSession& s) : m_s(s)
+    {
+        m_s.m_busy = true;
+        m_s.m_cancelRequested = false;
+        m_s.resetPass();
+    }
+    ~OutputScope()
+    {
+        m_s.m_busy = false;
+        m_s.outputEnded();
+    }
+
+private:
+    PrintSession& m_s;
+};
+
 PrintSession::PrintSession(Album& album) : m_album(album)
 {
     m_style = album.ReportStyle();
@@ -284,7 +304,7 @@ bool PrintSession::PreviewRenew(const Controls& controls)
 
 bool PrintSession::takeOver(const Controls& controls, bool compose)
 {
-    if (m_takingOver) {
+    if (m_takingOver || m_busy) {
         // Taken over when the running one ends, so that the saved style is
         // the controls' last state.
         m_pendingControls = controls;
@@ -464,9 +484,7 @@ PrintSession::Outcome PrintSession::print(PrintSink& sink, int first, int last)
         if (interaction().question(QString(), text, Buttons::YesNo, Answer::Yes, MessageIcon::Warning) != Answer::Yes)
             return Outcome::Declined;
     }
-    FlagScope busy(m_busy);
-    m_cancelRequested = false;
-    resetPass();
+    OutputScope busy(*this);
     const QString title = QStringLiteral("印刷");
     interaction().progressBegin(title, QStringLiteral("文書生成中   0/%1").arg(m_candidates.size()), 100);
     Outcome outcome = Outcome::Done;
@@ -493,7 +511,6 @@ PrintSession::Outcome PrintSession::print(PrintSink& sink, int first, int last)
         }
     }
     interaction().progressEnd();
-    m_cancelRequested = false;
     if (outcome == Outcome::Done)
         reportPass(m_passOverflow, m_passEntries, m_unreadable);
     return outcome;
@@ -513,6 +530,45 @@ bool PrintSession::normaliseRange(int& first, int& last)
     return true;
 }
 
+void PrintSession::outputEnded()
+{
+    m_cancelRequested = false;
+    if (m_pendingControls && !m_busy) {
+        const Controls pending = std::move(*m_pendingControls);
+        m_pendingControls.reset();
+        takeOver(pending, false);
+    }
+}
+
+int PrintSession::pageFromText(const QString& text, const QString& title) const
+{
+    if (text.trimmed().isEmpty()) {
+        showMessage(title, QStringLiteral("ページを設定して下さい"), MessageIcon::Warning);
+        return 0;
+    }
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) {
+        showMessage(title, QStringLiteral("ページには数値を設定して下さい"), MessageIcon::Warning);
+        return 0;
+    }
+    if (value < 1 || value > pageCount() || value != std::floor(value)) {
+        showMessage(title, QStringLiteral("1 ～ ") + QString::number(pageCount()) + QStringLiteral("を設定して下さい"),
+                    MessageIcon::Warning);
+        return 0;
+    }
+    return int(value);
+}
+
+bool PrintSession::saveInitialSettings()
+{
+    const QString text = QStringLiteral("現在の印刷設定を初期値として保存します。") + kCr
+        + QStringLiteral("次回新規アルバム作成時に印刷設定の初期値を適用します。") + kCr + QStringLiteral("よろしいですか？");
+    if (interaction().question(QStringLiteral("印刷設定初期値保存"), text, Buttons::YesNo, Answer::Yes) != Answer::Yes)
+        return false;
+    return reportstyle::saveInitialSettings(*m_style, paths::userDataDir());
+}
+
 void PrintSession::resetPass()
 {
     m_passOverflow = false;
@@ -525,9 +581,7 @@ PrintSession::Outcome PrintSession::writePdf(const QString& path, int first, int
     m_lastError.clear();
     if (m_busy || !normaliseRange(first, last))
         return Outcome::Declined;
-    FlagScope busy(m_busy);
-    m_cancelRequested = false;
-    resetPass();
+    OutputScope busy(*this);
     refreshPaper();
     const QString title = QStringLiteral("PDF形式の出力");
     interaction().progressBegin(title, QStringLiteral("文書 生成準備中…"), 100);
@@ -558,7 +612,6 @@ PrintSession::Outcome PrintSession::writePdf(const QString& path, int first, int
         }
     }
     interaction().progressEnd();
-    m_cancelRequested = false;
     if (outcome == Outcome::Failed)
         m_lastError = sink.error().isEmpty() ? QStringLiteral("PDFファイルを書き込めません：%1").arg(path) : sink.error();
     if (outcome == Outcome::Done)
@@ -571,9 +624,7 @@ PrintSession::Outcome PrintSession::writeDocx(const QString& path, int first, in
     m_lastError.clear();
     if (m_busy || !normaliseRange(first, last))
         return Outcome::Declined;
-    FlagScope busy(m_busy);
-    m_cancelRequested = false;
-    resetPass();
+    OutputScope busy(*this);
     refreshPaper();
     const QString title = QStringLiteral("WORD形式の出力");
     interaction().progressBegin(title, QStringLiteral("文書 生成準備中…"), 100);
@@ -596,7 +647,6 @@ PrintSession::Outcome PrintSession::writeDocx(const QString& path, int first, in
             writer.abort();
     }
     interaction().progressEnd();
-    m_cancelRequested = false;
     if (outcome == Outcome::Failed)
         m_lastError = writer.error();
     if (outcome == Outcome::Done)

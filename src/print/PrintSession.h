@@ -115,6 +115,16 @@ public:
     // The page table again from the candidates (after a change of them).
     bool paginate();
 
+    // The "写真帳ページ選択" dialog's text as a page: "ページを設定して下さい"
+    // for an empty text, "ページには数値を設定して下さい" for text that is no
+    // number, "1 ～ " + count + "を設定して下さい" outside the pages (each
+    // titled `title`); 0 then.
+    int pageFromText(const QString& text, const QString& title) const;
+
+    // "初期値保存": asks, then writes the style as the initial settings of
+    // new albums. False when declined or when the file cannot be written.
+    bool saveInitialSettings();
+
     // "改ページ" / "改ページ解除" on the picture with that tag: stores the
     // flag, paginates and returns the page to show (the next / previous
     // page, at least 1); 0 when nothing changed.
@@ -149,6 +159,7 @@ public:
     PrintSources& sources();
 
 private:
+    class OutputScope;
     bool checkControls(const Controls& controls);
     void takeControls(const Controls& controls);
     bool takeOver(const Controls& controls, bool compose);
@@ -159,6 +170,8 @@ private:
                          const std::function<bool(const PageScene&)>& consume);
     void reportPass(bool overflow, int entries, const QStringList& unreadable);
     void resetPass();
+    // Ends an output: the settings changed meanwhile are taken over.
+    void outputEnded();
     // The range 0..0 made whole; false (reported) when it holds no page.
     bool normaliseRange(int& first, int& last);
     store::AlbumDatabase* database() const;

@@ -134,6 +134,11 @@ public:
     // A close asked for by the program itself skips the close question.
     void closeFromProgram();
 
+signals:
+    // The open album is about to be closed (closing, opening or creating
+    // another); windows working on it end first.
+    void albumClosing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -27,6 +27,7 @@ public:
     bool createAlbum(const NewAlbumRequest& request) override;
     bool openAlbum(const QString& albumPath) override;
     bool save() override;
+    bool saveDocument() override;
     bool close() override;
 
     // Adds to the photo item definitions every visible item of the first

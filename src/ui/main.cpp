@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "import/PhotoListManager.h"
+#include "ui/AlbumPrintCommands.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
 #include "ui/CsaAlbumSession.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     tree->setCommandHandler(QStringLiteral("PopupExportXML"),
                             [&window](const QString& folder) { window.Command_FileXMLExport(false, folder); });
     list->setExportXmlAction([&window](const QStringList&) { window.Command_FileXMLExport(false); });
+    // The album print: the whole album, a folder, the selected photos, the printer at once.
+    zv::ui::installAlbumPrint(window, *tree, *list);
     window.setPane(std::move(tree));
     window.setPane(std::move(list));
 
