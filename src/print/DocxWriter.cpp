@@ -124,7 +124,7 @@ void DocxWriter::write(const QByteArray& bytes)
         fail(QStringLiteral("一時ファイルを書き込めません：%1").arg(m_body->fileName()));
 }
 
-bool DocxWriter::begin()
+bool DocxWriter::begin(int)
 {
     m_work = std::make_unique<QTemporaryDir>(QDir(paths::tempDir()).filePath(QStringLiteral("docx-XXXXXX")));
     if (!m_work->isValid())

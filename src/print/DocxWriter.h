@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "print/PageScene.h"
+#include "print/PrintSink.h"
 
 #include <QFile>
 #include <QMarginsF>
@@ -21,24 +22,24 @@ namespace zv {
 // The parts are streamed through temporary files, so memory does not grow
 // with the album; the document itself goes to a temporary file beside the
 // target that replaces it only when finished.
-class DocxWriter {
+class DocxWriter : public PageDocument {
 public:
     static constexpr double kImageDpi = 300;
 
     // `paper` and `margins` (left, top, right, bottom) in twips.
     DocxWriter(const QString& path, const QSizeF& paper, const QMarginsF& margins);
-    ~DocxWriter();
+    ~DocxWriter() override;
     DocxWriter(const DocxWriter&) = delete;
     DocxWriter& operator=(const DocxWriter&) = delete;
 
-    bool begin();
-    bool addPage(const PageScene& scene);
+    bool begin(int pages = 0) override;
+    bool addPage(const PageScene& scene) override;
     // Zips the parts and puts the document in place; `cancelled` is asked
     // while the archive is written.
-    bool finish(const std::function<bool()>& cancelled = {});
-    void abort();
+    bool finish(const std::function<bool()>& cancelled = {}) override;
+    void abort() override;
 
-    const QString& error() const { return m_error; }
+    QString error() const override { return m_error; }
     int pageCount() const { return m_pages; }
 
 private:

@@ -56,7 +56,10 @@ RenderOptions PdfSink::renderOptions() const
 
 bool PdfSink::newPage()
 {
-    return m_writer && m_writer->newPage();
+    if (m_writer && m_writer->newPage())
+        return true;
+    m_error = QStringLiteral("PDFファイルを書き込めません：%1").arg(m_file.target());
+    return false;
 }
 
 bool PdfSink::endJob()

@@ -33,7 +33,7 @@ public:
     void abortJob() override;
 
     // The reason of the last failure (Japanese).
-    const QString& error() const { return m_error; }
+    QString error() const override { return m_error; }
 
 private:
     files::PendingFile m_file;

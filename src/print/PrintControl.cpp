@@ -207,26 +207,23 @@ void RefrectsReportStyle(ReportStyle& style, PrintControlTarget& control)
     texts.Footer.clear();
     texts.HeaderDistance = 0;
     texts.FooterDistance = 0;
-    const QString& position = style.PageNPosition;
+    // The page-number template of each position: header or footer, in the
+    // three-part syntax with "%d" for the number.
+    struct Template {
+        const char* position;
+        bool header;
+        const char* text;
+    };
+    static const Template templates[] = {
+        {"右上", true, "|| %d "},  {"左上", true, " %d ||"},  {"中央上", true, "| %d |"},
+        {"右下", false, "|| %d "}, {"左下", false, " %d ||"}, {"中央下", false, "| %d |"},
+    };
     const float distance = style.PageNPosition1 * 56.7f;
-    if (position == QStringLiteral("右上")) {
-        texts.Header = QStringLiteral("|| %d ");
-        texts.HeaderDistance = distance;
-    } else if (position == QStringLiteral("左上")) {
-        texts.Header = QStringLiteral(" %d ||");
-        texts.HeaderDistance = distance;
-    } else if (position == QStringLiteral("中央上")) {
-        texts.Header = QStringLiteral("| %d |");
-        texts.HeaderDistance = distance;
-    } else if (position == QStringLiteral("右下")) {
-        texts.Footer = QStringLiteral("|| %d ");
-        texts.FooterDistance = distance;
-    } else if (position == QStringLiteral("左下")) {
-        texts.Footer = QStringLiteral(" %d ||");
-        texts.FooterDistance = distance;
-    } else if (position == QStringLiteral("中央下")) {
-        texts.Footer = QStringLiteral("| %d |");
-        texts.FooterDistance = distance;
+    for (const Template& t : templates) {
+        if (style.PageNPosition != QString::fromUtf8(t.position))
+            continue;
+        (t.header ? texts.Header : texts.Footer) = QString::fromLatin1(t.text);
+        (t.header ? texts.HeaderDistance : texts.FooterDistance) = distance;
     }
     for (const char* p : {"Header", "Footer", "HeaderDistance", "FooterDistance"})
         control.apply(QString::fromLatin1(p), texts);

@@ -470,6 +470,29 @@ PrintSession::Outcome PrintSession::composeRange(int first, int last, bool progr
     return Outcome::Done;
 }
 
+PrintSession::Outcome PrintSession::writeDocument(PageDocument& document, int first, int last, const QString& title,
+                                                   bool fileStages)
+{
+    Outcome outcome = Outcome::Failed;
+    if (document.begin(last - first + 1)) {
+        outcome = composeRange(first, last, true, title,
+                               [&document](const PageScene& scene) { return document.addPage(scene); });
+        if (outcome == Outcome::Done) {
+            if (fileStages)
+                interaction().progressUpdate(100, QStringLiteral("文書 保存中…"));
+            if (!document.finish([this] { return m_cancelRequested; }))
+                outcome = m_cancelRequested ? Outcome::Cancelled : Outcome::Failed;
+            else if (fileStages)
+                interaction().progressUpdate(100, QStringLiteral("文書 作成完了"));
+        }
+        if (outcome != Outcome::Done)
+            document.abort();
+    }
+    if (outcome == Outcome::Failed)
+        m_lastError = document.error();
+    return outcome;
+}
+
 PrintSession::Outcome PrintSession::print(PrintSink& sink, int first, int last)
 {
     m_lastError.clear();
@@ -485,31 +508,31 @@ PrintSession::Outcome PrintSession::print(PrintSink& sink, int first, int last)
             return Outcome::Declined;
     }
     OutputScope busy(*this);
+    refreshPaper();
     const QString title = QStringLiteral("印刷");
     interaction().progressBegin(title, QStringLiteral("文書生成中   0/%1").arg(m_candidates.size()), 100);
     Outcome outcome = Outcome::Done;
-    for (const QPair<int, int>& job : jobRanges(first, last)) {
-        if (!sink.beginJob(job.second - job.first + 1)) {
-            outcome = Outcome::Failed;
+    SinkDocument job(sink);
+    for (const QPair<int, int>& range : jobRanges(first, last)) {
+        outcome = writeDocument(job, range.first, range.second, title, false);
+        if (outcome != Outcome::Done)
             break;
-        }
-        bool firstPage = true;
-        outcome = composeRange(job.first, job.second, true, title, [&](const PageScene& scene) {
-            if (!firstPage && !sink.newPage())
-                return false;
-            firstPage = false;
-            PageRenderer::paint(sink.painter(), scene, sink.renderOptions());
-            return true;
-        });
-        if (outcome != Outcome::Done) {
-            sink.abortJob();
-            break;
-        }
-        if (!sink.endJob()) {
-            outcome = Outcome::Failed;
-            break;
-        }
     }
+    interaction().progressEnd();
+    if (outcome == Outcome::Done)
+        reportPass(m_passOverflow, m_passEntries, m_unreadable);
+    return outcome;
+}
+
+PrintSession::Outcome PrintSession::writeFile(PageDocument& document, const QString& title, int first, int last)
+{
+    m_lastError.clear();
+    if (m_busy || !normaliseRange(first, last))
+        return Outcome::Declined;
+    OutputScope busy(*this);
+    refreshPaper();
+    interaction().progressBegin(title, QStringLiteral("文書 生成準備中…"), 100);
+    const Outcome outcome = writeDocument(document, first, last, title, true);
     interaction().progressEnd();
     if (outcome == Outcome::Done)
         reportPass(m_passOverflow, m_passEntries, m_unreadable);
@@ -578,80 +601,22 @@ void PrintSession::resetPass()
 
 PrintSession::Outcome PrintSession::writePdf(const QString& path, int first, int last)
 {
-    m_lastError.clear();
-    if (m_busy || !normaliseRange(first, last))
-        return Outcome::Declined;
-    OutputScope busy(*this);
     refreshPaper();
-    const QString title = QStringLiteral("PDF形式の出力");
-    interaction().progressBegin(title, QStringLiteral("文書 生成準備中…"), 100);
     const ReportStyle& s = *m_style;
     PdfSink sink(path, QSizeF(s.PageTwipsWidth, s.PageTwipsHeight),
                  QMarginsF(s.MarginTwipsLeft, s.MarginTwipsTop, s.MarginTwipsRight, s.MarginTwipsBottom),
                  QFileInfo(m_album.albumPath()).completeBaseName());
-    Outcome outcome = Outcome::Done;
-    if (!sink.beginJob(last - first + 1)) {
-        outcome = Outcome::Failed;
-    } else {
-        bool firstPage = true;
-        outcome = composeRange(first, last, true, title, [&](const PageScene& scene) {
-            if (!firstPage && !sink.newPage())
-                return false;
-            firstPage = false;
-            PageRenderer::paint(sink.painter(), scene, sink.renderOptions());
-            return true;
-        });
-        if (outcome == Outcome::Done) {
-            interaction().progressUpdate(100, QStringLiteral("文書 保存中…"));
-            if (!sink.endJob())
-                outcome = Outcome::Failed;
-            else
-                interaction().progressUpdate(100, QStringLiteral("文書 作成完了"));
-        } else {
-            sink.abortJob();
-        }
-    }
-    interaction().progressEnd();
-    if (outcome == Outcome::Failed)
-        m_lastError = sink.error().isEmpty() ? QStringLiteral("PDFファイルを書き込めません：%1").arg(path) : sink.error();
-    if (outcome == Outcome::Done)
-        reportPass(m_passOverflow, m_passEntries, m_unreadable);
-    return outcome;
+    SinkDocument document(sink);
+    return writeFile(document, QStringLiteral("PDF形式の出力"), first, last);
 }
 
 PrintSession::Outcome PrintSession::writeDocx(const QString& path, int first, int last)
 {
-    m_lastError.clear();
-    if (m_busy || !normaliseRange(first, last))
-        return Outcome::Declined;
-    OutputScope busy(*this);
     refreshPaper();
-    const QString title = QStringLiteral("WORD形式の出力");
-    interaction().progressBegin(title, QStringLiteral("文書 生成準備中…"), 100);
     const ReportStyle& s = *m_style;
-    DocxWriter writer(path, QSizeF(s.PageTwipsWidth, s.PageTwipsHeight),
-                      QMarginsF(s.MarginTwipsLeft, s.MarginTwipsTop, s.MarginTwipsRight, s.MarginTwipsBottom));
-    Outcome outcome = Outcome::Done;
-    if (!writer.begin()) {
-        outcome = Outcome::Failed;
-    } else {
-        outcome = composeRange(first, last, true, title, [&](const PageScene& scene) { return writer.addPage(scene); });
-        if (outcome == Outcome::Done) {
-            interaction().progressUpdate(100, QStringLiteral("文書 保存中…"));
-            if (!writer.finish([this] { return m_cancelRequested; }))
-                outcome = m_cancelRequested ? Outcome::Cancelled : Outcome::Failed;
-            else
-                interaction().progressUpdate(100, QStringLiteral("文書 作成完了"));
-        }
-        if (outcome != Outcome::Done)
-            writer.abort();
-    }
-    interaction().progressEnd();
-    if (outcome == Outcome::Failed)
-        m_lastError = writer.error();
-    if (outcome == Outcome::Done)
-        reportPass(m_passOverflow, m_passEntries, m_unreadable);
-    return outcome;
+    DocxWriter document(path, QSizeF(s.PageTwipsWidth, s.PageTwipsHeight),
+                        QMarginsF(s.MarginTwipsLeft, s.MarginTwipsTop, s.MarginTwipsRight, s.MarginTwipsBottom));
+    return writeFile(document, QStringLiteral("WORD形式の出力"), first, last);
 }
 
 } // namespace zv

@@ -19,6 +19,7 @@ namespace zv {
 
 class Album;
 class AlbumPrintSources;
+class PageDocument;
 class PrintSink;
 class PrintSources;
 
@@ -160,6 +161,11 @@ public:
 
 private:
     class OutputScope;
+    // Writes pages first..last into the document: composition with progress
+    // and cancel, completion, abandonment after a cancel or failure.
+    Outcome writeDocument(PageDocument& document, int first, int last, const QString& title, bool fileStages);
+    // A PDF or Word file from start to end.
+    Outcome writeFile(PageDocument& document, const QString& title, int first, int last);
     bool checkControls(const Controls& controls);
     void takeControls(const Controls& controls);
     bool takeOver(const Controls& controls, bool compose);

@@ -857,32 +857,32 @@ QString AlbumPrintSettingUI::albumBaseName() const
     return info.dir().filePath(info.completeBaseName());
 }
 
-void AlbumPrintSettingUI::outputPdf()
+void AlbumPrintSettingUI::outputFile(const OutputFile& file)
 {
     if (m_session->isBusy())
         return;
-    QString path = m_hooks.saveFile(QStringLiteral("PDF形式の出力"), QStringLiteral("Adobe Acrobat 文書 (*.PDF)"),
-                                    albumBaseName() + QStringLiteral(".PDF"));
+    QString path = m_hooks.saveFile(file.title, file.filter, albumBaseName() + file.suffix);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".PDF");
-    afterOutput(m_session->writePdf(path), QStringLiteral("PDF形式の出力が完了しました"),
-                QStringLiteral("PDF形式の出力"), QString());
+        path += file.suffix;
+    const PrintSession::Outcome outcome =
+        file.pdf ? m_session->writePdf(path) : m_session->writeDocx(path);
+    afterOutput(outcome, file.doneText, file.failTitle, file.failText);
+}
+
+void AlbumPrintSettingUI::outputPdf()
+{
+    outputFile({true, QStringLiteral("PDF形式の出力"), QStringLiteral("Adobe Acrobat 文書 (*.PDF)"),
+                QStringLiteral(".PDF"), QStringLiteral("PDF形式の出力が完了しました"),
+                QStringLiteral("PDF形式の出力"), QString()});
 }
 
 void AlbumPrintSettingUI::outputWord()
 {
-    if (m_session->isBusy())
-        return;
-    QString path = m_hooks.saveFile(QStringLiteral("WORD形式の出力"), QStringLiteral("MS Word 文書 (*.DOCX)"),
-                                    albumBaseName() + QStringLiteral(".DOCX"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".DOCX");
-    afterOutput(m_session->writeDocx(path), QStringLiteral("WORD形式の出力が完了しました"),
-                QStringLiteral("Word形式出力エラー"), QStringLiteral("写真帳のWord形式出力に失敗しました。"));
+    outputFile({false, QStringLiteral("WORD形式の出力"), QStringLiteral("MS Word 文書 (*.DOCX)"),
+                QStringLiteral(".DOCX"), QStringLiteral("WORD形式の出力が完了しました"),
+                QStringLiteral("Word形式出力エラー"), QStringLiteral("写真帳のWord形式出力に失敗しました。")});
 }
 
 void AlbumPrintSettingUI::pageSetup()

@@ -117,6 +117,18 @@ private:
     void numberBoxEdited(QLineEdit* box);
     void chooseFont(bool pageNumbers);
     void pageBreak(const QString& tag, bool on);
+    // A file output: its save dialog, the extension given to a name
+    // without one, its messages.
+    struct OutputFile {
+        bool pdf;
+        QString title;
+        QString filter;
+        QString suffix;
+        QString doneText;
+        QString failTitle;
+        QString failText;
+    };
+    void outputFile(const OutputFile& file);
     bool afterOutput(PrintSession::Outcome outcome, const QString& doneText, const QString& failTitle,
                      const QString& failText);
     QString albumBaseName() const;
