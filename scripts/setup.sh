@@ -11,6 +11,10 @@ packages=(
   libxml2-dev libxml2-utils libsqlite3-dev libexiv2-dev libtiff-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  # the Debian package (CPack reads the executables' dependencies with file)
+  # and the check of the installed tree (desktop entry, MIME type)
+  file desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # the album print (Word output) and its tests (poppler's PDF tools, unzip)
   libzip-dev poppler-utils unzip
 )
 

@@ -63,14 +63,18 @@ QString programDir()
     const QString env = qEnvironmentVariable("ZORVANE_PROGRAM_DIR").trimmed();
     if (!env.isEmpty())
         return cleanFolder(env);
-    if (QCoreApplication::instance()) {
-        const QString exeDir = QCoreApplication::applicationDirPath();
-        const QString beside = exeDir + QStringLiteral("/installdata");
-        if (QFileInfo(beside).isDir())
-            return cleanFolder(beside);
-        const QString shared = exeDir + QStringLiteral("/../share/zorvane");
-        if (QFileInfo(shared).isDir())
-            return cleanFolder(shared);
+    return programDirForExecutable(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                                : QString());
+}
+
+QString programDirForExecutable(const QString& executableDir)
+{
+    if (!executableDir.isEmpty()) {
+        for (const auto* below : {"/installdata", "/../share/zorvane"}) {
+            const QString dir = executableDir + QLatin1String(below);
+            if (QFileInfo(dir).isDir())
+                return cleanFolder(dir);
+        }
     }
 #ifdef ZORVANE_INSTALLDATA_DIR
     if (QFileInfo(QStringLiteral(ZORVANE_INSTALLDATA_DIR)).isDir())

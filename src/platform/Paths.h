@@ -4,11 +4,17 @@
 
 namespace zv::paths {
 
-// Program folder (the installed, read-only data), found in this order:
-// ZORVANE_PROGRAM_DIR when set; "installdata" beside the executable;
-// "../share/zorvane" from the executable; the source tree's installdata/ of
-// the build; /usr/share/zorvane. Never ends with a separator.
+// Program folder (the installed, read-only data): the folder set by
+// setProgramDir(), else ZORVANE_PROGRAM_DIR when set, else
+// programDirForExecutable() of the running executable's folder. Never ends
+// with a separator.
 QString programDir();
+
+// The program folder of an executable in `executableDir` (empty when there
+// is none): "installdata" beside it; "../share/zorvane" from it, so that an
+// installed, unpacked or moved program finds its own data; the source tree's
+// installdata/ compiled into a build; /usr/share/zorvane.
+QString programDirForExecutable(const QString& executableDir);
 
 // <XDG data home>/Ostrel/<name>/<major>: the path only, nothing is created.
 // <name> is "Zorvane" unless setProductName() gave another.

@@ -257,6 +257,19 @@ TEST_F(ExportTest, MissingPhotoFileFailsAndNoSelectedPhotoIsReported)
     EXPECT_EQ(ui.messages().last().text, u8("XML作成エラー[CreatePXml6] (電子納品対象のファイルがありません)"));
 }
 
+// The DTD is read before anything is copied: a standard without one (entries
+// 10-12 depend on an explanation file) ends the run with no file in the image.
+TEST_F(ExportTest, AMissingDtdStopsTheRunBeforeAnyFileIsCopied)
+{
+    addFolder(u8("A"));
+    addPhoto(u8("A"), u8("一枚"), makeJpeg(Qt::red));
+    album->setTemplateName(StandardCatalogue::entry(10)->name);
+    EXPECT_FALSE(exportAll());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last().text, u8("XML作成エラー[CreatePXml6] (DTDファイルが指定されていません。)"));
+    EXPECT_FALSE(QFileInfo::exists(out() + u8("/disk1/PHOTO")));
+}
+
 TEST(DeliveryFiles, DraftMimeAndPhotoCopies)
 {
     EXPECT_EQ(SetDraftMime(u8("D0000001.JPG")), u8("image/jpeg"));
@@ -275,12 +288,23 @@ TEST(DeliveryFiles, DraftMimeAndPhotoCopies)
         ASSERT_TRUE(CopyXMLPhotoFile(source, dir.file("P.JPG"))) << ext;
         EXPECT_EQ(zvtest::readFile(dir.file("P.JPG")), bytes) << ext;
     }
-    // Another format becomes a JPEG.
+    // Another format becomes a JPEG, whatever its name says.
     QImage png(10, 10, QImage::Format_RGB32);
     png.fill(Qt::yellow);
-    png.save(dir.file("src.png"), "PNG");
-    ASSERT_TRUE(CopyXMLPhotoFile(dir.file("src.png"), dir.file("Q.JPG")));
-    EXPECT_TRUE(zvtest::readFile(dir.file("Q.JPG")).startsWith("\xFF\xD8"));
+    for (const char* name : {"src.png", "png.JPG"}) {
+        png.save(dir.file(name), "PNG");
+        ASSERT_TRUE(CopyXMLPhotoFile(dir.file(name), dir.file("Q.JPG"))) << name;
+        EXPECT_TRUE(zvtest::readFile(dir.file("Q.JPG")).startsWith("\xFF\xD8\xFF")) << name;
+        QFile::remove(dir.file("Q.JPG"));
+    }
+    // A file that is no image is refused, naming it, and nothing is written.
+    zvtest::writeFile(dir.file("P0000004.JPG"), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_FALSE(CopyXMLPhotoFile(dir.file("P0000004.JPG"), dir.file("R.JPG")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("R.JPG")));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last().text,
+              u8("写真ファイルの形式が電子納品に対応していません。 75 (CopyXMLPhotoFile)\r\nFromFile:")
+                  + dir.file("P0000004.JPG") + u8(" ToFile:") + dir.file("R.JPG"));
 }
 
 // ---- the dialog's OK -----------------------------------------------------------

@@ -77,6 +77,36 @@ TEST_F(PathsTest, ProgramFolderComesFromTheVariableThenTheBuild)
     EXPECT_EQ(paths::programDir(), QDir::cleanPath(zvtest::installData()));
 }
 
+TEST_F(PathsTest, ProgramFolderIsFoundFromTheExecutableBeforeTheBuild)
+{
+    // An installed or unpacked tree: <prefix>/bin beside <prefix>/share/zorvane.
+    const QString prefix = m_dir.path() + u("/opt/現場");
+    ASSERT_TRUE(QDir().mkpath(prefix + u("/bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix + u("/share/zorvane")));
+    // A program folder unpacked beside the executable comes first.
+    const QString portable = m_dir.path() + u("/portable");
+    ASSERT_TRUE(QDir().mkpath(portable + u("/installdata")));
+    ASSERT_TRUE(QDir().mkpath(portable + u("/share/zorvane")));
+    const QString build = QDir::cleanPath(zvtest::installData());
+
+    const struct {
+        QString executableDir;
+        QString expected;
+    } cases[] = {
+        {prefix + u("/bin"), prefix + u("/share/zorvane")},
+        {prefix + u("/bin/"), prefix + u("/share/zorvane")},
+        {portable, portable + u("/installdata")},
+        {m_dir.path() + u("/elsewhere/bin"), build},  // nothing beside it: the build's data
+        {QString(), build},                           // no executable known
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::programDirForExecutable(c.executableDir), c.expected) << c.executableDir.toStdString();
+
+    // The variable still overrides what lies beside the executable.
+    m_env.set("ZORVANE_PROGRAM_DIR", (m_dir.path() + u("/prog")).toUtf8());
+    EXPECT_EQ(paths::programDir(), m_dir.path() + u("/prog"));
+}
+
 TEST_F(PathsTest, UserDataFolderFollowsXdgDataHomeNameAndMajor)
 {
     m_env.set("XDG_DATA_HOME", m_dir.path().toUtf8());

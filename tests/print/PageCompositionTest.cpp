@@ -338,3 +338,108 @@ TEST(PageComposer, FitKeepsEachPicturesProportions)
 }
 
 } // namespace
+
+namespace {
+
+class BoardsAndFormats : public PageComposition {
+protected:
+    // A blackboard image beside the photo folder: Board/<key>.BMP.
+    void addBoard(const QString& key)
+    {
+        const QString folder = QFileInfo(photo(key)->PhotoFullPath()).dir().absoluteFilePath(u8("../Board"));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(zvtest::photos::makeBmp(QDir(folder).filePath(key + u8(".BMP")), 300, 200));
+    }
+};
+
+TEST_F(BoardsAndFormats, BlackboardListTakesOnlyPhotosWithABoard)
+{
+    const QStringList keys = addPhotos(u8("F1"), 4);
+    addBoard(keys.at(1));
+    addBoard(keys.at(3));
+    zv::PrintSession& s = openSession([this](zv::PrintSession::Controls& c) {
+        session->chooseFormat(c, zv::pageformat::Board);
+        c.columns = u8("1");
+        c.rows = u8("1");
+        printItems(c, {u8("写真タイトル")});
+    });
+    ASSERT_EQ(s.pageCount(), 2);
+    const PageScene scene = s.composePage(1);
+    ASSERT_EQ(scene.pictures.size(), 1);
+    const zv::ScenePicture& board = scene.pictures.first();
+    EXPECT_EQ(board.kind, zv::ScenePicture::Kind::Board);
+    EXPECT_EQ(board.fileName, keys.at(1) + u8(".BMP"));
+    // At the cell's corner in 3/5 of its width (items are printed), below it the items.
+    const double cellW = kA4Width - 2835;
+    EXPECT_NEAR(board.box.left(), 1417.5, 0.01);
+    EXPECT_NEAR(board.box.top(), 1417.5, 0.01);
+    EXPECT_NEAR(board.box.width(), cellW * 3 / 5, 0.01);
+    const QList<SceneText> captions = [&] {
+        QList<SceneText> out;
+        for (const SceneText& t : scene.texts)
+            if (t.role == SceneText::Role::Caption)
+                out << t;
+        return out;
+    }();
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_NEAR(captions.first().topLeft.x(), 1417.5, 0.01);
+    EXPECT_GT(captions.first().topLeft.y(), board.box.bottom());
+}
+
+TEST_F(BoardsAndFormats, BlackboardBesideThePhotoAndTwoPhotoTextsStopAtTheCell)
+{
+    const QStringList keys = addPhotos(u8("F1"), 2);
+    addBoard(keys.at(0));
+    zv::PrintSession& s = openSession([](zv::PrintSession::Controls& c) {
+        c.style.DraftEnabled = false;
+        c.style.BoardEnabled = true;
+    });
+    const PageScene scene = s.composePage(1);
+    ASSERT_EQ(scene.pictures.size(), 3); // photo, its board, photo
+    EXPECT_EQ(scene.pictures.at(1).kind, zv::ScenePicture::Kind::Board);
+    const QRectF photoBox = scene.pictures.at(0).box;
+    const double w = s.style().PhotoTwipsWidth(false) - 100;
+    const double h = s.style().PhotoTwipsHeight(false, false) - 100;
+    EXPECT_NEAR(scene.pictures.at(1).box.left(), photoBox.left() + w + w / 40, 0.01);
+    EXPECT_NEAR(scene.pictures.at(1).box.top(), photoBox.top() + h / 2, 0.01);
+
+    // "2枚フォーマット": texts below the photo, never below the cell.
+    zv::PrintSession::Controls c = s.controlsFromStyle();
+    s.chooseFormat(c, zv::pageformat::TwoPhotos);
+    c.style.BoardEnabled = false;
+    printItems(c, {u8("写真タイトル")});
+    setItems(keys.at(0), {{u8("写真タイトル"), QString(u8("長い題名の写真")).repeated(60)}});
+    ASSERT_TRUE(s.RePreview(c));
+    const PageScene two = s.composePage(1);
+    const double cellBottom = 1417.5 + s.style().CellTwipsHeight();
+    double lowest = 0;
+    for (const SceneText& t : two.texts)
+        if (t.role == SceneText::Role::Value && t.topLeft.y() < cellBottom + 283.5)
+            lowest = std::max(lowest, t.topLeft.y() + zv::TwipsMetrics(two.fonts.at(0)).lineHeight());
+    EXPECT_GT(lowest, two.pictures.at(0).box.bottom());
+    EXPECT_LE(lowest, cellBottom);
+    EXPECT_TRUE(two.overflow);
+}
+
+TEST_F(BoardsAndFormats, ChangeMadeWhileTakingOverIsTakenOverAfterIt)
+{
+    addPhotos(u8("F1"), 3);
+    zv::PrintSession& s = openSession();
+    // The save of a take-over lets events run; a control change comes in then.
+    bool nested = false;
+    s.setSaveAlbum([&](zv::Album&) {
+        if (!nested) {
+            nested = true;
+            zv::PrintSession::Controls later = s.controlsFromStyle();
+            later.style.PageNPrefixStr = u8("後");
+            EXPECT_TRUE(s.RePreview(later));
+        }
+        return true;
+    });
+    zv::PrintSession::Controls first = s.controlsFromStyle();
+    first.style.PageNPrefixStr = u8("先");
+    ASSERT_TRUE(s.RePreview(first));
+    EXPECT_EQ(s.style().PageNPrefixStr, u8("後"));
+}
+
+} // namespace
