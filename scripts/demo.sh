@@ -27,6 +27,7 @@ target="$(cd "$target" && pwd)"
 album="$target/サンプル工事.csa"
 photos="$target/撮影写真"
 image="$target/納品イメージ"
+pdf="$target/サンプル工事.pdf"
 
 echo "アルバムを作成しています: $album"
 "$cli" --quiet new "$album" --standard "国土交通省 デジタル写真管理情報基準 R5年3月版" >/dev/null
@@ -80,8 +81,12 @@ echo "参考図を添付しています: ${keys[2]} 掘削状況"
 echo "納品イメージを作成しています: $image"
 disks="$("$cli" --quiet export "$album" "$image" --stylesheet)"
 
+echo "写真帳をPDFに出力しています: $pdf"
+pages="$("$cli" --quiet print "$album" --pdf "$pdf")"
+
 echo
 echo "アルバム:       $album"
+echo "写真帳（PDF）:  $pdf（${pages} ページ）"
 echo "納品イメージ:   $image"
 while IFS= read -r d; do
   [ -n "$d" ] && echo "  $d"

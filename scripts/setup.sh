@@ -18,6 +18,8 @@ packages=(
   # the Debian package (CPack reads the executables' dependencies with file)
   # and the check of the installed tree (desktop entry, MIME type)
   file desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # the album print (Word output) and its tests (poppler's PDF tools, unzip)
+  libzip-dev poppler-utils unzip
 )
 
 missing=()

@@ -14,6 +14,7 @@ int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
+int verbPrint(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -27,6 +28,7 @@ const QList<Verb>& verbs()
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
         {"attach-drawing", "attach-drawing ALBUM.csa KEY FILE [--title TEXT]", "参考図ファイル（JPEG、TIFF）を写真KEYの参考図としてアルバムに登録します（タイトルの既定はファイル名）", &verbAttachDrawing},
         {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
+        {"print", "print ALBUM.csa (--pdf OUT.pdf | --docx OUT.docx | --printer NAME) [--folder PATH] [--format NAME] [--pages A-B]", "アルバムの印刷設定で写真帳を組み、PDFまたはWord文書（.docx）に書き出すかプリンタに送り、ページ数を表示します（--format は 3Photos、2Photos、Free、Zoom、Index、Board または表示名）", &verbPrint},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };
     return table;

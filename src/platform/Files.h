@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
+class QIODevice;
+
 namespace zv::files {
 
 struct WriteResult {
@@ -30,6 +35,40 @@ enum class Flush {
 // A symbolic link at `path` is written through (its target is replaced); an
 // existing file that may not be written is refused.
 WriteResult writeAtomic(const QString& path, const QByteArray& data, Flush flush = Flush::Now);
+
+// A file written in pieces (a PDF page by page, an archive by a library
+// that wants a path): the data go to a temporary file in the target's folder,
+// which commit() flushes to disk and renames over the target. Discarding it,
+// or destroying it before commit(), removes the temporary file and leaves
+// the target (an existing file too) as it was.
+class PendingFile {
+public:
+    explicit PendingFile(const QString& target);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Creates the temporary file; false with error() set when it cannot.
+    bool open();
+    // The open temporary file, for writers that stream into a device.
+    QIODevice* device();
+    // Its path, for writers that write the file themselves; close the device
+    // first (closeDevice) when another writer replaces the file.
+    QString temporaryPath() const { return m_temp; }
+    void closeDevice();
+    // Flushes the temporary file and renames it over the target.
+    WriteResult commit();
+    void discard();
+    const QString& target() const { return m_target; }
+    const QString& error() const { return m_error; }
+
+private:
+    QString m_target;
+    QString m_temp;
+    QString m_error;
+    std::unique_ptr<QFile> m_file;
+    bool m_done = false;
+};
 
 // Copies `source` byte for byte in the same way: the bytes are streamed into
 // a temporary file beside `target`, which gets the source's modification

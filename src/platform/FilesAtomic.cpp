@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 
 #include <fcntl.h>
@@ -268,6 +269,96 @@ WriteResult FileSystemFlush::finish()
     WriteResult r;
     r.ok = true;
     return r;
+}
+
+PendingFile::PendingFile(const QString& target) : m_target(target)
+{
+}
+
+PendingFile::~PendingFile()
+{
+    discard();
+}
+
+bool PendingFile::open()
+{
+    const QFileInfo info(m_target);
+    QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(
+        QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        m_error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(m_target, qt_error_string(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    m_temp = QFile::decodeName(pattern);
+    m_file = std::make_unique<QFile>();
+    if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(m_target, m_file->errorString());
+        discard();
+        return false;
+    }
+    return true;
+}
+
+QIODevice* PendingFile::device()
+{
+    return m_file.get();
+}
+
+void PendingFile::closeDevice()
+{
+    if (m_file && m_file->isOpen())
+        m_file->close();
+}
+
+WriteResult PendingFile::commit()
+{
+    WriteResult r;
+    auto failed = [&](const QString& reason) {
+        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(m_target, reason);
+        m_error = r.error;
+        discard();
+        return r;
+    };
+    if (m_temp.isEmpty() || m_done)
+        return failed(QStringLiteral("一時ファイルがありません"));
+    if (m_file && m_file->isOpen()) {
+        // A failed write of the writer stays in error() until close() clears it.
+        if (m_file->error() != QFileDevice::NoError || !m_file->flush())
+            return failed(m_file->errorString());
+        m_file->close();
+    }
+    // Flushed by path: a writer may have replaced the file behind the device.
+    const int fd = ::open(QFile::encodeName(m_temp).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(qt_error_string(errno));
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (synced)
+        return failed(qt_error_string(synced));
+    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return failed(qt_error_string(errno));
+    const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    m_done = true;
+    r.ok = true;
+    return r;
+}
+
+void PendingFile::discard()
+{
+    if (m_file && m_file->isOpen())
+        m_file->close();
+    m_file.reset();
+    if (!m_done && !m_temp.isEmpty())
+        ::unlink(QFile::encodeName(m_temp).constData());
+    m_done = true;
 }
 
 } // namespace zv::files

@@ -42,6 +42,9 @@ public:
     virtual bool lastOpenInUse() const { return false; }
     // Saves the album document to its own path.
     virtual bool save() = 0;
+    // The album's partial save: the album document only (settings changed
+    // by a window, such as the print settings).
+    virtual bool saveDocument() { return save(); }
     // Saves the album document and closes the album.
     virtual bool close() = 0;
 };

@@ -990,6 +990,7 @@ bool AlbumUI::closeAlbum(bool silent)
         if (!recent.filePath().isEmpty())
             recent.putAtHead(path);
     }
+    emit albumClosing();
     // The panes let go of the album's photos and folders before the session
     // destroys them.
     unbindPanes();

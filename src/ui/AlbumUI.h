@@ -161,6 +161,11 @@ public:
     // Shows the window at the size it had when it last closed, else maximised.
     void restoreGeometryOrMaximize();
 
+signals:
+    // The open album is about to be closed (closing, opening or creating
+    // another); windows working on it end first.
+    void albumClosing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -216,6 +216,13 @@ bool CsaAlbumSession::save()
     return m_album->saveAlbum(*m_persister);
 }
 
+bool CsaAlbumSession::saveDocument()
+{
+    if (!m_open || !m_persister)
+        return false;
+    return m_album->SavePro(*m_persister, 0);
+}
+
 bool CsaAlbumSession::close()
 {
     if (!m_open)

@@ -28,6 +28,7 @@ public:
     bool openAlbum(const QString& albumPath) override;
     bool lastOpenInUse() const override { return m_inUse; }
     bool save() override;
+    bool saveDocument() override;
     bool close() override;
 
     // Adds to the photo item definitions every visible item of the first

@@ -9,6 +9,7 @@
 #include "model/Album.h"
 #include "platform/Interaction.h"
 #include "ui/AboutDialog.h"
+#include "ui/AlbumPrintCommands.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
 #include "ui/BasicSettingsDialog.h"
@@ -172,6 +173,11 @@ std::unique_ptr<Desktop> buildDesktop(const DesktopChoosers& choosers, Interacti
     });
     // Delivery output of the photos marked by the list.
     list->setExportXmlAction([&window](const QStringList&) { window.Command_FileXMLExport(false); });
+    // The album print: the whole album, a folder, the selected photos, the printer at once.
+    AlbumPrintHooks printHooks = c.print;
+    if (!printHooks.saveFile)
+        printHooks.saveFile = c.saveFile;
+    installAlbumPrint(window, *tree, *list, printHooks);
     ListPhotoFolderCtl* listPane = list.get();
     window.setPane(std::move(box));
     window.setPane(std::move(tree));

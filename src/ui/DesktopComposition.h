@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartUp.h"
+#include "ui/AlbumPrintSettingUI.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ struct DesktopChoosers {
     std::function<bool(QFont*)> font;
     // The system's "open" action for a file, a folder or a web address.
     std::function<bool(const QString&)> openExternal;
+    // The album print window's dialogs (printer, page setup, font, page,
+    // save); each left empty is the system's own.
+    AlbumPrintHooks print;
 };
 
 // The desktop program as `zorvane` runs it: the interaction, the main window
