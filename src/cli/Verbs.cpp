@@ -13,6 +13,7 @@ int verbStandards(const QStringList& args);
 int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
 int verbCheck(const QStringList& args);
+int verbIndex(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
 
@@ -28,6 +29,7 @@ const QList<Verb>& verbs()
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
         {"attach-drawing", "attach-drawing ALBUM.csa KEY FILE [--title TEXT]", "参考図ファイル（JPEG、TIFF）を写真KEYの参考図としてアルバムに登録します（タイトルの既定はファイル名）", &verbAttachDrawing},
         {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos] [--no-check] [--continue-on-check-errors]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します。データチェックでエラーがあればその行を表示して中止します（--continue-on-check-errors で続行、--no-check でチェックしない）", &verbExport},
+        {"index",  "index ALBUM.csa [--add-group NAME]... [ITEM=VALUE | ITEM#N=VALUE]...", "管理情報（工事管理ファイルの項目）を番号、まとまり、項目、値のタブ区切りで表示します。値の設定（#N は同名のN番目）や繰り返す項目のまとまりの追加をしてアルバムに保存します", &verbIndex},
         {"check",  "check ALBUM.csa [--csv OUT.csv] [--replace] [--pixels MIN,MAX] [--exif] [--authenticity]", "アルバム全体の納品データチェックを行い、エラーをタブ区切りで表示します（終了コード 0 エラーなし、1 エラーあり、2 チェックできなかった・中断した）。--csv は結果をCSVファイルに出力、--replace は利用禁止文字を自動置換、--pixels は画素数（万画素、空欄は制限なし）を検査します", &verbCheck},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };

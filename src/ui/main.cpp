@@ -45,6 +45,10 @@ int main(int argc, char** argv)
     tree->setCommandHandler(QStringLiteral("PopupExportXML"),
                             [&window](const QString& folder) { window.Command_FileXMLExport(false, folder); });
     list->setExportXmlAction([&window](const QStringList&) { window.Command_FileXMLExport(false); });
+    // The delivery data check of a folder and the management information editor.
+    tree->setCommandHandler(QStringLiteral("Check"),
+                            [&window](const QString& folder) { window.Command_ToolCheck(false, folder); });
+    tree->setManagementEditor([&window] { return window.editIndexData(); });
     window.setPane(std::move(tree));
     window.setPane(std::move(list));
 

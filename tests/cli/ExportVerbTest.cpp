@@ -22,6 +22,9 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 using zvtest::CliRun;
 
+// The albums of these tests have findings (empty index data): the export goes on.
+const QString kContinue = QStringLiteral("--continue-on-check-errors");
+
 class ExportVerbTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,7 +89,7 @@ TEST_F(ExportVerbTest, WritesTheDeliveryImageOfTheWholeAlbum)
 {
     makeAlbum();
     const QString out = dir.file("納品");
-    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--stylesheet")});
+    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--stylesheet"), kContinue});
     ASSERT_EQ(r.status, 0) << r.why();
     EXPECT_EQ(r.out, out + u8("/disk1\n"));
 
@@ -115,7 +118,7 @@ TEST_F(ExportVerbTest, ExportsOneClassificationFolder)
 {
     makeAlbum();
     const QString out = dir.file("完成分");
-    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--folder"), u8("完成")});
+    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--folder"), u8("完成"), kContinue});
     ASSERT_EQ(r.status, 0) << r.why();
     ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG")}));
     EXPECT_EQ(zvtest::readFile(out + u8("/disk1/PHOTO/PIC/P0000001.JPG")), zvtest::readFile(sources[2]));
@@ -147,7 +150,7 @@ TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
         {{dir.file("無い.csa"), fresh}, 1, u8("無い.csa")},
     };
     for (const Case& c : cases) {
-        const CliRun r = runCli(QStringList{QStringLiteral("export")} + c.args);
+        const CliRun r = runCli(QStringList{QStringLiteral("export"), kContinue} + c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.why();
         EXPECT_TRUE(r.err.contains(c.said)) << c.args.join(' ').toStdString() << "\n" << r.why();
         EXPECT_TRUE(r.out.isEmpty()) << r.why();
@@ -155,7 +158,7 @@ TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
     EXPECT_FALSE(QFileInfo::exists(fresh + u8("/disk1")));
 
     // A media split that the photos fit into still writes one disk.
-    const CliRun split = runCli({QStringLiteral("export"), album, fresh, QStringLiteral("--media"), QStringLiteral("6")});
+    const CliRun split = runCli({QStringLiteral("export"), album, fresh, QStringLiteral("--media"), QStringLiteral("6"), kContinue});
     ASSERT_EQ(split.status, 0) << split.why();
     EXPECT_EQ(split.out, fresh + u8("/disk1\n"));
     EXPECT_EQ(picFiles(fresh + u8("/disk1")).size(), 3);
@@ -262,7 +265,7 @@ TEST_F(ExportVerbTest, AttachedDrawingsAreStoredAndDelivered)
     // The delivery image holds the drawings in tree order under DRA and
     // describes them in PHOTO.XML, which stays valid.
     const QString out = dir.file("納品");
-    const CliRun exported = runCli({QStringLiteral("export"), album, out});
+    const CliRun exported = runCli({QStringLiteral("export"), album, out, kContinue});
     ASSERT_EQ(exported.status, 0) << exported.why();
     const QString photo = out + u8("/disk1/PHOTO");
     EXPECT_EQ(QDir(photo + u8("/DRA")).entryList(QDir::Files, QDir::Name),
