@@ -254,6 +254,7 @@ bool IndexCheck::inCodeList(const Rule& rule, const IndexItemSetting* setting, c
     *listName = rule.attr("Name").isEmpty() ? (names.isEmpty() ? QString() : names.first()) : rule.attr("Name");
     if (names.isEmpty())
         return true;
+    bool anyList = false;
     for (QString name : names) {
         name = name.trimmed();
         if (rule.element == QLatin1String("CORINS") && m_corinsVersion == QLatin1String("6")) {
@@ -276,10 +277,13 @@ bool IndexCheck::inCodeList(const Rule& rule, const IndexItemSetting* setting, c
             }
             m_codeLists.insert(name, codes);
         }
-        if (m_codeLists.value(name).contains(value.trimmed()))
+        const QStringList& codes = m_codeLists[name];
+        anyList = anyList || !codes.isEmpty();
+        if (codes.contains(value.trimmed()))
             return true;
     }
-    return false;
+    // Without a readable list (reported once) the value is not held against it.
+    return !anyList;
 }
 
 void IndexCheck::verify(const Rule& rule, const indexdata::Item& item)
