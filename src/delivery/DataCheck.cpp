@@ -122,7 +122,7 @@ bool DataCheck::setAlbum(Album* album)
     // 3. the template's Check element
     const QString path = album->templatePath();
     bool read = false;
-    const QByteArray bytes = files::readAll(files::resolve(path), &read);
+    const QByteArray bytes = path.isEmpty() ? QByteArray() : files::readAll(files::resolve(path), &read);
     const XmlDocument tmpl = read ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
     if (!tmpl.root()) {
         showMessage(QStringLiteral("GetTemplatesCheckNode"), path + QStringLiteral("が開けません"), MessageIcon::Error);
