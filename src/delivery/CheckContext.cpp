@@ -140,6 +140,9 @@ bool isNumericText(const QString& text, double* value)
 } // namespace zv
 
 #include "delivery/StrConv.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "xml/XmlHelpers.h"
 
 namespace zv {
 
@@ -191,6 +194,51 @@ CharacterFindings checkValueCharacters(const QString& value, const ProhibitedCha
         }
     }
     return f;
+}
+
+void CheckRuleSet::load(const xmlNode* parent, const QString& skip)
+{
+    clear();
+    for (xmlNodePtr e : childElements(parent)) {
+        Rule r;
+        r.element = nodeName(e);
+        if (!skip.isEmpty() && r.element == skip)
+            continue;
+        for (xmlAttrPtr a = e->properties; a; a = a->next)
+            r.attributes.insert(fromXmlChar(a->name), GetAttribute(e, fromXmlChar(a->name)));
+        byHead[r.attr("head")].push_back(int(rules.size()));
+        rules.push_back(std::move(r));
+    }
+}
+
+void CheckRuleSet::clear()
+{
+    rules.clear();
+    byHead.clear();
+}
+
+std::vector<const CheckRuleSet::Rule*> CheckRuleSet::of(const QString& head) const
+{
+    std::vector<const Rule*> out;
+    const auto it = byHead.constFind(head);
+    if (it != byHead.constEnd()) {
+        for (int i : it.value())
+            out.push_back(&rules[size_t(i)]);
+    }
+    return out;
+}
+
+QString quotedValues(const QStringList& values, const QString& separator)
+{
+    QStringList quoted;
+    for (const QString& v : values)
+        quoted << QStringLiteral("「") + v + QStringLiteral("」");
+    return quoted.join(separator);
+}
+
+QString programIniFile(const QString& name)
+{
+    return files::resolve(files::join(paths::programDir(), QStringLiteral("IniFiles/") + name));
 }
 
 QString codClassOfDataType(const QString& dataType)

@@ -10,10 +10,14 @@
 #include "imaging/Metadata.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
+#include <libxml/tree.h>
+
 #include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -77,6 +81,30 @@ bool isNumericText(const QString& text, double* value = nullptr);
 #include <functional>
 
 namespace zv {
+
+// The rule elements of a rule set (the template's Check element, the index
+// rule file's INDEX element) in document order, found by their `head`.
+struct CheckRuleSet {
+    struct Rule {
+        QString element;
+        QHash<QString, QString> attributes;
+        QString attr(const char* name) const { return attributes.value(QString::fromLatin1(name)); }
+    };
+    std::vector<Rule> rules;
+    QHash<QString, std::vector<int>> byHead;
+
+    // Every child element of `parent` except those named `skip`.
+    void load(const xmlNode* parent, const QString& skip = QString());
+    void clear();
+    // The rules whose head is `head`, in document order.
+    std::vector<const Rule*> of(const QString& head) const;
+};
+
+// 「a」,「b」: the values in corner brackets joined by `separator`.
+QString quotedValues(const QStringList& values, const QString& separator);
+
+// A file of the folder "IniFiles" of the program folder (looked up without case).
+QString programIniFile(const QString& name);
 
 // The character walk of CheckFormat: for each character the class test
 // (`classTest` gives its messages, may be empty) and the prohibited test

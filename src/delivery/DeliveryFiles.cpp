@@ -30,14 +30,6 @@ QString fileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-bool isJpegSource(const QString& source)
-{
-    const QString ext = imaging::upperExtension(source);
-    if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") || ext == QLatin1String("JPE"))
-        return true;
-    return imaging::detectFormat(source) == imaging::ImageFileFormat::Jpeg;
-}
-
 void collectTree(const FolderList& node, const QHash<QString, QList<Photo*>>& byFolder,
                  QList<Photo*>& out, QSet<QString>& done)
 {
@@ -63,15 +55,53 @@ QString SetDraftMime(const QString& fileName)
     return QString();
 }
 
+namespace {
+
+// The plan for a photo, or why it cannot be delivered.
+imaging::PhotoCopyAction planPhoto(const QString& source, QString* reason, int* number)
+{
+    if (!QFileInfo(source).isFile()) {
+        *reason = QStringLiteral("写真ファイルが見つかりません。");
+        *number = kFileNotFound;
+        return imaging::PhotoCopyAction::Refuse;
+    }
+    const imaging::PhotoCopyAction action = imaging::planPhotoCopy(source);
+    if (action == imaging::PhotoCopyAction::Refuse) {
+        *reason = QStringLiteral("写真ファイルの形式が電子納品に対応していません。");
+        *number = kFileAccess;
+    }
+    return action;
+}
+
+} // namespace
+
+bool CheckXMLPhotoFile(const QString& source, const QString& target)
+{
+    QString reason;
+    int number = 0;
+    if (planPhoto(source, &reason, &number) != imaging::PhotoCopyAction::Refuse)
+        return true;
+    showCopyFailure(reason, number, QStringLiteral("CopyXMLPhotoFile"), source, target);
+    return false;
+}
+
 bool CopyXMLPhotoFile(const QString& source, const QString& target)
 {
     const QString routine = QStringLiteral("CopyXMLPhotoFile");
-    if (!QFileInfo(source).isFile()) {
-        showCopyFailure(QStringLiteral("写真ファイルが見つかりません。"), kFileNotFound, routine, source, target);
+    QString reason;
+    int number = 0;
+    files::WriteResult r;
+    switch (planPhoto(source, &reason, &number)) {
+    case imaging::PhotoCopyAction::Refuse:
+        showCopyFailure(reason, number, routine, source, target);
         return false;
+    case imaging::PhotoCopyAction::Copy:
+        r = imaging::copyFileExact(source, target, imaging::CopyDurability::DeferredToSync);
+        break;
+    case imaging::PhotoCopyAction::ConvertToJpeg:
+        r = imaging::convertToJpeg(source, target);
+        break;
     }
-    const files::WriteResult r = isJpegSource(source) ? imaging::copyFileExact(source, target, imaging::CopyDurability::DeferredToSync)
-                                                      : imaging::convertToJpeg(source, target);
     if (!r.ok) {
         showCopyFailure(r.error, kFileAccess, routine, source, target);
         return false;

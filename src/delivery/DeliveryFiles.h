@@ -31,10 +31,16 @@ inline const QString Yes = QStringLiteral("する");
 // TIFF (without case), empty otherwise.
 QString SetDraftMime(const QString& fileName);
 
-// CopyXMLPhotoFile: JPEG photos (extension JPG, JPEG or JPE, or JPEG content)
-// are copied byte for byte; any other format is converted to a 24-bit JPEG.
-// A failure shows error text + " " + number + " (CopyXMLPhotoFile)" + CR LF +
-// "FromFile:" + source + " ToFile:" + target and returns false.
+// The check of CopyXMLPhotoFile without the copy: the photo file exists and
+// its content is an image (imaging::planPhotoCopy). Otherwise shows the
+// failure message of CopyXMLPhotoFile and returns false.
+bool CheckXMLPhotoFile(const QString& source, const QString& target);
+
+// CopyXMLPhotoFile: decided by the content, whatever the extension says: JPEG
+// content is copied byte for byte, another image is converted to a 24-bit
+// JPEG, a file that is no image is refused. A failure shows error text + " "
+// + number + " (CopyXMLPhotoFile)" + CR LF + "FromFile:" + source + " ToFile:"
+// + target and returns false.
 // Byte copies are not flushed one by one: whoever writes the image flushes it
 // as a whole at the end (files::syncTree).
 bool CopyXMLPhotoFile(const QString& source, const QString& target);

@@ -33,25 +33,12 @@ bool allDigits(const QString& s)
     return true;
 }
 
-QString quoted(const QStringList& values, const QString& separator)
-{
-    QStringList out;
-    for (const QString& v : values)
-        out << QStringLiteral("「") + v + QStringLiteral("」");
-    return out.join(separator);
-}
-
 // A CCYY-MM-DD text as a date (invalid otherwise).
 QDate isoDate(const QString& text)
 {
     return indexDateMessage(text).isEmpty() && text.trimmed().size() == 10
         ? QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"))
         : QDate();
-}
-
-QString programIniFile(const QString& name)
-{
-    return files::resolve(files::join(paths::programDir(), QStringLiteral("IniFiles/") + name));
 }
 
 } // namespace
@@ -89,21 +76,10 @@ IndexCheck::IndexCheck(CheckContext& ctx, const WorksExplanation& works) : m_ctx
 
 void IndexCheck::setRules(const xmlNode* ruleSet)
 {
-    m_rules.clear();
-    m_byHead.clear();
-    if (!ruleSet)
-        return;
+    m_rules.load(ruleSet);
     const QString jname = GetAttribute(ruleSet, QStringLiteral("jname"));
     if (!jname.isEmpty())
         m_displayName = jname;
-    for (xmlNodePtr e : childElements(ruleSet)) {
-        Rule r;
-        r.element = nodeName(e);
-        for (xmlAttrPtr a = e->properties; a; a = a->next)
-            r.attributes.insert(fromXmlChar(a->name), GetAttribute(e, fromXmlChar(a->name)));
-        m_byHead[r.attr("head")].push_back(int(m_rules.size()));
-        m_rules.push_back(std::move(r));
-    }
 }
 
 void IndexCheck::loadRules(const QString& ruleFileName)
@@ -135,9 +111,9 @@ QString IndexCheck::sibling(const indexdata::Item& item, const QString& name) co
 
 QString IndexCheck::exceptionOfFixLength(const QString& itemName) const
 {
-    for (int i : m_byHead.value(itemName)) {
-        if (m_rules[size_t(i)].element == QLatin1String("FixLength"))
-            return m_rules[size_t(i)].attr("exception");
+    for (const Rule* r : m_rules.of(itemName)) {
+        if (r->element == QLatin1String("FixLength"))
+            return r->attr("exception");
     }
     return QString();
 }
@@ -151,7 +127,7 @@ bool IndexCheck::run(const std::function<bool(const QString&)>& step)
 {
     if (!m_root)
         return true;
-    for (const Rule& r : m_rules) {
+    for (const Rule& r : m_rules.rules) {
         if (r.element == QLatin1String("CORINS")) {
             const QString v = indexdata::valueOf(m_root, QStringLiteral("CORINSバージョン番号")).left(1);
             m_corinsVersion = v == QLatin1String("5") || v == QLatin1String("6") ? v : QStringLiteral("6");
@@ -169,8 +145,8 @@ bool IndexCheck::run(const std::function<bool(const QString&)>& step)
         const IndexItemSetting* setting = m_works.item(item.name);
         basicCheck(item, setting);
         item.value = GetAttribute(item.element, QStringLiteral("Value"));
-        for (int i : m_byHead.value(item.name))
-            applyRule(m_rules[size_t(i)], item, setting);
+        for (const Rule* rule : m_rules.of(item.name))
+            applyRule(*rule, item, setting);
     }
     return true;
 }
@@ -355,13 +331,13 @@ void IndexCheck::applyRule(const Rule& r, const indexdata::Item& item, const Ind
         } else {
             const QStringList values = r.attr("ListValue").split(QLatin1Char(';'));
             if (!values.contains(v))
-                put(item, kNotDefined + quoted(values, QStringLiteral("、")) + QStringLiteral("のいづれかを入力してください。"));
+                put(item, kNotDefined + quotedValues(values, QStringLiteral("、")) + QStringLiteral("のいづれかを入力してください。"));
         }
     } else if (e == QLatin1String("FixValue")) {
         const QString spec = r.attr("value");
         const QStringList values = spec == QLatin1String("image/jpeg") ? QStringList{spec} : spec.split(QLatin1Char('/'));
         if (!v.isEmpty() && !values.contains(v))
-            put(item, kNotDefined + quoted(values, QString())
+            put(item, kNotDefined + quotedValues(values, QString())
                           + (values.size() == 1 ? QStringLiteral("を入力してください。") : QStringLiteral("のいづれかを入力してください。")));
     } else if (e == QLatin1String("BrankValue")) {
         if (!v.isEmpty())

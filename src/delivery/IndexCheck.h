@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/CheckContext.h"
 #include "delivery/IndexData.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@
 
 namespace zv {
 
-struct CheckContext;
 struct IndexItemSetting;
 struct WorksExplanation;
 
@@ -37,11 +37,7 @@ public:
     bool replaced() const { return m_replaced; }
 
 private:
-    struct Rule {
-        QString element;
-        QHash<QString, QString> attributes;
-        QString attr(const char* name) const { return attributes.value(QString::fromLatin1(name)); }
-    };
+    using Rule = CheckRuleSet::Rule;
 
     void basicCheck(const indexdata::Item& item, const IndexItemSetting* setting);
     void applyRule(const Rule& rule, const indexdata::Item& item, const IndexItemSetting* setting);
@@ -54,8 +50,7 @@ private:
     CheckContext& m_ctx;
     const WorksExplanation& m_works;
     QString m_displayName;
-    std::vector<Rule> m_rules;
-    QHash<QString, std::vector<int>> m_byHead;
+    CheckRuleSet m_rules;
     QString m_corinsVersion;
     QHash<QString, QStringList> m_codeLists; // file -> codes
     bool m_replaced = false;

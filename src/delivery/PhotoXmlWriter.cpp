@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "delivery/DeliveryFiles.h"
 #include "delivery/DeliveryImage.h"
+#include "imaging/ShootingDate.h"
 #include "model/Album.h"
 #include "model/AlbumTemplate.h"
 #include "platform/Files.h"
@@ -183,6 +184,10 @@ struct PhotoXmlWriter::Impl {
     AlbumTemplate tmpl;
     bool albumHasDrawings = false;
     QString text;
+    // The DTD and the style sheet of the run, read before any file is copied.
+    QByteArray dtdBytes;
+    QByteArray sheetBytes;
+    bool sheetOn = false;
     QSet<QString> reportedNames;
     // Branding of the road-company file.
     OemInfo oem;
@@ -200,11 +205,11 @@ struct PhotoXmlWriter::Impl {
     // The style-sheet file of this run: the StyleSheetFor name for the
     // element-tree writers, XSLName for the text-line writers.
     QString sheet() const { return isElementTree(kind) ? styleSheetName : setting.XSLName; }
-    bool sheetExists() const
+    // "DTDFiles"-relative name of the DTD source.
+    QString dtdSourceName() const
     {
-        const QString s = sheet();
-        return !s.isEmpty() && files::isPlainName(s)
-            && QFileInfo(files::resolve(files::join(paths::programDir(), QStringLiteral("DTDFiles/") + s))).isFile();
+        const DtdSource src = dtd();
+        return src.subFolder.isEmpty() ? src.sourceName : src.subFolder + QLatin1Char('/') + src.sourceName;
     }
 
     // A render shows nothing: its first failure is kept instead.
@@ -237,6 +242,7 @@ struct PhotoXmlWriter::Impl {
     bool copyFiles();
     QString buildTree(XmlDocument& doc);
     QString buildLines();
+    bool readDtdAndSheet();
     bool writeDisks(const XmlDocument* doc);
     double dtdAndSheetBytes() const;
 
@@ -268,12 +274,14 @@ bool PhotoXmlWriter::Impl::preparePhoto(const Photo& photo, PreparedPhoto& out, 
         } else if (item.key == dk::PhotoFile) {
             const QString name = QStringLiteral("P%1.JPG").arg(photoNo++, 7, 10, QLatin1Char('0'));
             const QString source = photo.PhotoFullPath();
+            // Refused before any file is copied: a missing photo, or one that is no image.
+            if (!CheckXMLPhotoFile(source, name))
+                return false;
             out.jobs.push_back({false, source, name, double(QFileInfo(source).size())});
             item.value = name;
         } else if (item.key == dk::ShootingDate) {
-            if (!album.Version().isEmpty() && item.value.size() == 8)
-                item.value = item.value.left(4) + QLatin1Char('-') + item.value.mid(4, 2) + QLatin1Char('-')
-                    + item.value.right(2);
+            // Albums hold dates in more than one form; delivery files hold CCYY-MM-DD.
+            item.value = imaging::deliveryShootingDate(item.value);
         } else if (item.key.startsWith(dk::DrawingFile) && item.multi && !item.value.isEmpty()) {
             const Draft* draft = drafts.Item(withoutExtension(item.value));
             if (!draft)
@@ -356,17 +364,26 @@ bool PhotoXmlWriter::Impl::prepare(const QList<Photo*>& selected)
     return true;
 }
 
+bool PhotoXmlWriter::Impl::readDtdAndSheet()
+{
+    if (dtd().sourceName.isEmpty()) {
+        fail(QStringLiteral("DTDファイルが指定されていません。"));
+        return false;
+    }
+    QString error;
+    if (!readFromDtdFiles(dtdSourceName(), &dtdBytes, &error)) {
+        fail(error);
+        return false;
+    }
+    // A style sheet that is not there is left out: no file, no instruction.
+    sheetOn = options.styleSheet && !sheet().isEmpty() && files::isPlainName(sheet())
+        && readFromDtdFiles(sheet(), &sheetBytes);
+    return true;
+}
+
 double PhotoXmlWriter::Impl::dtdAndSheetBytes() const
 {
-    const DtdSource src = dtd();
-    double bytes = 0;
-    const QString dtdPath = files::resolve(files::join(
-        paths::programDir(), QStringLiteral("DTDFiles/") + (src.subFolder.isEmpty() ? QString() : src.subFolder + QLatin1Char('/'))
-                                 + src.sourceName));
-    bytes += double(QFileInfo(dtdPath).size());
-    if (options.styleSheet && sheetExists())
-        bytes += double(QFileInfo(files::resolve(files::join(paths::programDir(), QStringLiteral("DTDFiles/") + sheet()))).size());
-    return bytes;
+    return double(dtdBytes.size()) + (sheetOn ? double(sheetBytes.size()) : 0.0);
 }
 
 bool PhotoXmlWriter::Impl::copyFiles()
@@ -518,7 +535,7 @@ QString PhotoXmlWriter::Impl::buildTree(XmlDocument& doc)
     if (!road)
         appendSoftNode(root);
 
-    const QString sheetName = options.styleSheet ? sheet() : QString();
+    const QString sheetName = sheetOn ? sheet() : QString();
     return nohinHeader(QStringLiteral("photodata"), dtd().targetName, sheetName) + kCrLf
         + zv::xmlText(root, options.prettyPrint ? XmlLayout::Indented : XmlLayout::Compact) + kCrLf;
 }
@@ -594,7 +611,8 @@ void PhotoXmlWriter::Impl::appendLines02(QStringList& lines, const PreparedPhoto
     }
     lines << closeLine(2, QStringLiteral("撮影工種区分"));
 
-    // One 付加情報 per written drawing, each value taken by key and serial.
+    // One 付加情報 per written drawing, each value taken by key and serial;
+    // every block names its file and carries its title (empty when none).
     const int drawingSlots = countContaining(p, dk::DrawingFile);
     for (int k = 1; k <= drawingSlots && p.drawingCount > 0; ++k) {
         const QString fileName = lookup(p, dk::DrawingFile + serial3(k));
@@ -604,8 +622,7 @@ void PhotoXmlWriter::Impl::appendLines02(QStringList& lines, const PreparedPhoto
         lines << leafLine(3, dk::DrawingFile, fileName);
         if (has(p, dk::DrawingJapaneseName + serial3(k)))
             lines << leafLine(3, dk::DrawingJapaneseName, lookup(p, dk::DrawingJapaneseName + serial3(k)));
-        if (has(p, dk::DrawingTitle + serial3(k)))
-            lines << leafLine(3, dk::DrawingTitle, lookup(p, dk::DrawingTitle + serial3(k)));
+        lines << leafLine(3, dk::DrawingTitle, lookup(p, dk::DrawingTitle + serial3(k)));
         lines << leafLine(3, QStringLiteral("参考図MIME"), SetDraftMime(fileName));
         if (has(p, dk::ExtraReserve + serial3(k)))
             lines << leafLine(3, dk::ExtraReserve, lookup(p, dk::ExtraReserve + serial3(k)));
@@ -735,10 +752,9 @@ QString PhotoXmlWriter::Impl::buildLines()
 bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
 {
     const DtdSource src = dtd();
-    const QString sheetName = sheet();
-    const bool copySheet = options.styleSheet && sheetExists();
+    const QString sheetName = sheetOn ? sheet() : QString();
     NohinXmlOptions nohin;
-    nohin.styleSheet = options.styleSheet && !sheetName.isEmpty();
+    nohin.styleSheet = sheetOn;
     nohin.prettyPrint = options.prettyPrint;
     nohin.utf8 = AlbumTemplate::processValues().nohinEncoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
 
@@ -751,36 +767,28 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
         }
         lineBytes = enc.bytes;
     }
+    auto write = [this](const QString& path, const QByteArray& bytes) {
+        const files::WriteResult w = files::writeAtomic(path, bytes);
+        if (!w.ok)
+            fail(w.error);
+        return w.ok;
+    };
     for (int k = 1; k <= image.currentDisk(); ++k) {
         const QString folder = image.genreFolder(k, genre());
         if (!QDir().mkpath(folder)) {
             fail(QStringLiteral("フォルダを作成できません：") + folder);
             return false;
         }
-        QString error;
-        if (src.sourceName.isEmpty()) {
-            fail(QStringLiteral("DTDファイルが指定されていません。"));
+        if (!write(folder + QLatin1Char('/') + src.targetName, dtdBytes))
             return false;
-        }
-        const QString sourceName = src.subFolder.isEmpty() ? src.sourceName : src.subFolder + QLatin1Char('/') + src.sourceName;
-        if (!copyFromDtdFiles(sourceName, folder + QLatin1Char('/') + src.targetName, &error)) {
-            fail(error);
+        if (sheetOn && !write(folder + QLatin1Char('/') + sheetName.toUpper(), sheetBytes))
             return false;
-        }
-        if (copySheet && !copyFromDtdFiles(sheetName, folder + QLatin1Char('/') + sheetName.toUpper(), &error)) {
-            fail(error);
-            return false;
-        }
         const QString target = folder + QLatin1Char('/') + xmlName();
         if (doc) {
             if (!SaveNohinXML(target, *doc, QStringLiteral("photodata"), src.targetName, sheetName, nohin))
                 return false;
-        } else {
-            const files::WriteResult w = files::writeAtomic(target, lineBytes);
-            if (!w.ok) {
-                fail(w.error);
-                return false;
-            }
+        } else if (!write(target, lineBytes)) {
+            return false;
         }
     }
     return true;
@@ -802,6 +810,7 @@ QString PhotoXmlWriter::xmlText() const { return d->text; }
 
 // Sets a run up: the software tag, the branding, the template and the
 // photos to write in tree order. False (reported) when there is none.
+// prepare() follows.
 bool PhotoXmlWriter::Impl::begin(QList<Photo*>& selected)
 {
     photos.clear();
@@ -828,7 +837,7 @@ bool PhotoXmlWriter::Impl::begin(QList<Photo*>& selected)
         fail(QStringLiteral("電子納品対象のファイルがありません"));
         return false;
     }
-    return prepare(selected);
+    return true;
 }
 
 QString PhotoXmlWriter::render(QString* reason)
@@ -839,7 +848,7 @@ QString PhotoXmlWriter::render(QString* reason)
     QString rendered;
     try {
         QList<Photo*> selected;
-        if (w.begin(selected)) {
+        if (w.begin(selected) && w.prepare(selected)) {
             XmlDocument doc;
             rendered = isElementTree(w.kind) ? w.buildTree(doc) : w.buildLines();
         }
@@ -868,6 +877,11 @@ bool PhotoXmlWriter::write()
     try {
         QList<Photo*> selected;
         if (!w.begin(selected))
+            return false;
+        // Nothing is copied before the DTD and the style sheet are at hand.
+        if (!w.readDtdAndSheet())
+            return false;
+        if (!w.prepare(selected))
             return false;
 
         // Room on every disk for PHOTO.XML (a media number may grow by a few

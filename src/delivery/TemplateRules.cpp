@@ -23,20 +23,6 @@ const QString kNotInList = QStringLiteral("要領・基準に定められた値�
 const QString kPixelLabel = QStringLiteral("画素数");
 const QString kMasterTitle = QStringLiteral("施工状況写真撮影箇所一覧表");
 
-// 「a」,「b」
-QString quotedList(const QStringList& values, const QString& separator)
-{
-    QStringList quoted;
-    for (const QString& v : values)
-        quoted << QStringLiteral("「") + v + QStringLiteral("」");
-    return quoted.join(separator);
-}
-
-QString programIniFile(const QString& name)
-{
-    return files::resolve(files::join(paths::programDir(), QStringLiteral("IniFiles/") + name));
-}
-
 int intOr(const QString& text, int fallback, bool* ok = nullptr)
 {
     bool good = false;
@@ -58,7 +44,6 @@ bool skipsSpecialPhotoDate(const QString& standardName)
 void TemplateRules::clear()
 {
     m_rules.clear();
-    m_byHead.clear();
     m_masters.clear();
     m_special.clear();
 }
@@ -67,25 +52,13 @@ void TemplateRules::load(const xmlNode* check, const QString& standardName)
 {
     clear();
     m_standardName = standardName;
-    for (xmlNodePtr e : childElements(check)) {
-        Rule r;
-        r.element = nodeName(e);
-        if (r.element == QLatin1String("Pixel"))
-            continue;
-        for (xmlAttrPtr a = e->properties; a; a = a->next)
-            r.attributes.insert(fromXmlChar(a->name), GetAttribute(e, fromXmlChar(a->name)));
-        m_byHead[r.attr("head")].push_back(int(m_rules.size()));
-        m_rules.push_back(std::move(r));
-    }
+    m_rules.load(check, QStringLiteral("Pixel"));
 }
 
 void TemplateRules::apply(CheckContext& ctx, const Property& item, const PropertyList& items)
 {
-    const auto it = m_byHead.constFind(item.Key());
-    if (it == m_byHead.constEnd())
-        return;
-    for (int index : it.value()) {
-        const Rule& r = m_rules[size_t(index)];
+    for (const Rule* rule : m_rules.of(item.Key())) {
+        const Rule& r = *rule;
         const QString& e = r.element;
         if (e == QLatin1String("ListCheck"))
             listCheck(ctx, r, item);
@@ -116,7 +89,7 @@ void TemplateRules::listCheck(CheckContext& ctx, const Rule& r, const Property& 
         return;
     if (values.contains(item.Value()))
         return;
-    const QString list = quotedList(values, QStringLiteral(","));
+    const QString list = quotedValues(values, QStringLiteral(","));
     if (kind == QLatin1String("2"))
         ctx.PutError(item.Caption(), kNotInList + QStringLiteral("値を入力する場合は") + list + QStringLiteral("を入力して下さい"),
                      item.Key());
@@ -144,7 +117,7 @@ void TemplateRules::inputCombiList(CheckContext& ctx, const Rule& r, const Prope
         ctx.PutError(item.Caption(), r.attr("head1") + QStringLiteral("に") + condition + QStringLiteral("を設定した場合は必須入力です。"),
                      item.Key());
     } else if (!values.contains(item.Value())) {
-        ctx.PutError(item.Caption(), kNotInList + quotedList(values, QString()) + QStringLiteral("のいづれかを入力してください。"),
+        ctx.PutError(item.Caption(), kNotInList + quotedValues(values, QString()) + QStringLiteral("のいづれかを入力してください。"),
                      item.Key());
     }
 }
@@ -155,7 +128,7 @@ void TemplateRules::inputCombiList2(CheckContext& ctx, const Rule& r, const Prop
     if (!item.Value().trimmed().isEmpty() || items.value(r.attr("head2")) != r.attr("condition")
         || !values.contains(items.value(r.attr("head1"))))
         return;
-    ctx.PutError(item.Caption(), r.attr("head1") + QStringLiteral("に") + quotedList(values, QString())
+    ctx.PutError(item.Caption(), r.attr("head1") + QStringLiteral("に") + quotedValues(values, QString())
                                      + QStringLiteral("を設定した場合は必須入力です。"),
                  item.Key());
 }

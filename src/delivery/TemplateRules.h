@@ -10,9 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "delivery/CheckContext.h"
+
 namespace zv {
 
-struct CheckContext;
 class AuthenticityChecker;
 class Property;
 class PropertyList;
@@ -27,17 +28,13 @@ public:
     // standards skip the Exif date test of JHPhotoTokusyu).
     void load(const xmlNode* check, const QString& standardName);
     void clear();
-    int count() const { return int(m_rules.size()); }
+    int count() const { return int(m_rules.rules.size()); }
 
     // CheckExtraXML for `item` of `items` (the photo's or the album's list).
     void apply(CheckContext& ctx, const Property& item, const PropertyList& items);
 
 private:
-    struct Rule {
-        QString element;
-        QHash<QString, QString> attributes;
-        QString attr(const char* name) const { return attributes.value(QString::fromLatin1(name)); }
-    };
+    using Rule = CheckRuleSet::Rule;
     // 工種 -> 種別 -> 細別
     using Master = std::map<QString, std::map<QString, std::vector<QString>>>;
     struct SpecialPhoto {
@@ -60,8 +57,7 @@ private:
     const Master* master(CheckContext& ctx, const QString& file);
     const std::vector<SpecialPhoto>* specialPhotoList(CheckContext& ctx, const QString& file);
 
-    std::vector<Rule> m_rules;
-    QHash<QString, std::vector<int>> m_byHead;
+    CheckRuleSet m_rules;
     QString m_standardName;
     QHash<QString, std::optional<Master>> m_masters;
     QHash<QString, std::optional<std::vector<SpecialPhoto>>> m_special;

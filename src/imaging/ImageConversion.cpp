@@ -103,25 +103,27 @@ files::WriteResult convertToJpeg(const QString& source, const QString& target)
     return saveAsJpeg(image, target);
 }
 
+PhotoCopyAction planPhotoCopy(const QString& source)
+{
+    switch (contentFormat(source)) {
+    case ImageFileFormat::Jpeg:
+        return PhotoCopyAction::Copy;
+    case ImageFileFormat::Png:
+    case ImageFileFormat::Tiff:
+    case ImageFileFormat::Bmp:
+    case ImageFileFormat::Gif:
+    case ImageFileFormat::WebP:
+        return PhotoCopyAction::ConvertToJpeg;
+    default:
+        // No signature of ours: only what an image reader takes is converted.
+        return readImageInfo(source).ok ? PhotoCopyAction::ConvertToJpeg : PhotoCopyAction::Refuse;
+    }
+}
+
 DraftCopyPlan planDraftCopy(const QString& source, const QString& target)
 {
     DraftCopyPlan plan;
-    const QString ext = upperExtension(source);
-    if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG")) {
-        plan.action = DraftCopyAction::Copy;
-        plan.targetPath = withExtension(target, QStringLiteral("JPG"));
-        return plan;
-    }
-    if (ext == QLatin1String("TIF") || ext == QLatin1String("TIFF"))
-        return planTiff(source, target);
-    if (isConvertibleDraftExtension(ext)) {
-        plan.action = DraftCopyAction::ConvertToJpeg;
-        plan.targetPath = withExtension(target, QStringLiteral("JPG"));
-        return plan;
-    }
-    // Unknown extension: let the content decide, so that a file is never
-    // written under a name that claims another format.
-    switch (detectFormat(source)) {
+    switch (contentFormat(source)) {
     case ImageFileFormat::Jpeg:
         plan.action = DraftCopyAction::Copy;
         plan.targetPath = withExtension(target, QStringLiteral("JPG"));
@@ -136,10 +138,19 @@ DraftCopyPlan planDraftCopy(const QString& source, const QString& target)
         plan.targetPath = withExtension(target, QStringLiteral("JPG"));
         return plan;
     default:
-        plan.action = DraftCopyAction::CopyAsIs;
-        plan.targetPath = withExtension(target, ext);
+        break;
+    }
+    const QString ext = upperExtension(source);
+    if (isConvertibleDraftExtension(ext) && readImageInfo(source).ok) {
+        plan.action = DraftCopyAction::ConvertToJpeg;
+        plan.targetPath = withExtension(target, QStringLiteral("JPG"));
         return plan;
     }
+    // Nothing an image reader takes: a file is never written under a name
+    // that claims another format (the delivery refuses this plan).
+    plan.action = DraftCopyAction::CopyAsIs;
+    plan.targetPath = withExtension(target, ext);
+    return plan;
 }
 
 DraftCopyResult copyDeliveryDraft(const QString& source, const QString& target)

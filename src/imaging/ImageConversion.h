@@ -18,6 +18,17 @@ files::WriteResult saveAsJpeg(const QImage& image, const QString& path,
 // Decodes the first page of `source` and writes it as a 24-bit JPEG.
 files::WriteResult convertToJpeg(const QString& source, const QString& target);
 
+// How a photo enters the delivery image, where every photo is a JPEG.
+enum class PhotoCopyAction {
+    Copy,          // JPEG content: copied byte for byte
+    ConvertToJpeg, // another image an image reader handles: converted to JPEG
+    Refuse,        // no image (or none a reader handles): not delivered
+};
+
+// Decided by the file's content, never by its extension: a PNG or TIFF named
+// ".jpg" is converted, a file that is no image is refused.
+PhotoCopyAction planPhotoCopy(const QString& source);
+
 // How a reference drawing enters the delivery image.
 enum class DraftCopyAction {
     Copy,          // JPEG: copied byte for byte under the .JPG name
@@ -33,7 +44,9 @@ struct DraftCopyPlan {
 };
 
 // Decides what happens to a drawing `source` whose target is named like
-// "D0000001.JPG"; reads the TIFF header for TIFF sources.
+// "D0000001.JPG", by its content first (reading the TIFF header for TIFF
+// content); content of no known signature is converted when its extension is
+// one of the drawing formats and an image reader handles it.
 DraftCopyPlan planDraftCopy(const QString& source, const QString& target);
 
 struct DraftCopyResult {

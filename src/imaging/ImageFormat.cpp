@@ -80,6 +80,33 @@ ImageFileFormat detectFormat(const QString& path)
     return formatFromExtension(path);
 }
 
+ImageFileFormat contentFormat(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return ImageFileFormat::Unknown;
+    return formatFromContent(f.read(256));
+}
+
+QString extensionForContent(const QString& fileName, ImageFileFormat content)
+{
+    const QString own = upperExtension(fileName);
+    if (content == ImageFileFormat::Unknown || formatFromExtension(fileName) == content)
+        return own;
+    switch (content) {
+    case ImageFileFormat::Jpeg: return QStringLiteral("JPG");
+    case ImageFileFormat::Tiff: return QStringLiteral("TIF");
+    case ImageFileFormat::Png: return QStringLiteral("PNG");
+    case ImageFileFormat::Bmp: return QStringLiteral("BMP");
+    case ImageFileFormat::Gif: return QStringLiteral("GIF");
+    case ImageFileFormat::WebP: return QStringLiteral("WEBP");
+    case ImageFileFormat::Pdf: return QStringLiteral("PDF");
+    case ImageFileFormat::Svg: return QStringLiteral("SVG");
+    case ImageFileFormat::Unknown: break;
+    }
+    return own;
+}
+
 QString mimeTypeOf(ImageFileFormat format)
 {
     switch (format) {

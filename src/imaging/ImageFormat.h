@@ -30,6 +30,18 @@ ImageFileFormat formatFromExtension(const QString& fileName);
 // Content first, then the extension.
 ImageFileFormat detectFormat(const QString& path);
 
+// The format the content of the file shows (its first bytes), never its
+// extension; Unknown when the bytes match no known signature or the file
+// cannot be read. Copies into albums and delivery images decide by this, so
+// that a file is never kept under a name that claims another format.
+ImageFileFormat contentFormat(const QString& path);
+
+// The upper-case extension (without the dot) a copy of `fileName` gets when
+// its content is `content`: the file's own extension when the content agrees
+// with it or is of a format not told apart here, else the usual extension of
+// the content ("JPG", "TIF", "PNG", "BMP", "GIF", "WEBP").
+QString extensionForContent(const QString& fileName, ImageFileFormat content);
+
 // "image/jpeg", "image/tiff", "application/pdf", ...; empty for Unknown.
 QString mimeTypeOf(ImageFileFormat format);
 

@@ -66,14 +66,35 @@ ShootingDate readShootingDate(const QString& path, const QString& fileTimePath)
     return result;
 }
 
-QString shootingDateItemText(const ShootingDate& date, bool albumHasVersion, int itemLength)
+QString storedShootingDate(const QDate& date, bool albumHasVersion, int itemLength)
 {
-    if (!date.isValid() || !date.dateTime.isValid())
+    if (!date.isValid())
         return {};
-    const QDate d = date.dateTime.date();
-    if (date.fromExif() || (albumHasVersion && itemLength == 10))
-        return d.toString(QStringLiteral("yyyy-MM-dd"));
-    return d.toString(QStringLiteral("yyyyMMdd"));
+    const bool dashed = albumHasVersion && (itemLength == 0 || itemLength >= 10);
+    return date.toString(dashed ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyyMMdd"));
+}
+
+QString deliveryShootingDate(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    QDate date;
+    if (text.size() == 8 && digitsAt(text, 0, 8)) {
+        date = QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.right(2).toInt());
+    } else {
+        for (QChar separator : {QLatin1Char('-'), QLatin1Char('/')}) {
+            const QStringList parts = text.split(separator);
+            if (parts.size() != 3 || parts.at(0).size() != 4 || parts.at(1).isEmpty() || parts.at(1).size() > 2
+                || parts.at(2).isEmpty() || parts.at(2).size() > 2)
+                continue;
+            bool digits = true;
+            for (const QString& part : parts)
+                digits = digits && digitsAt(part, 0, int(part.size()));
+            if (digits)
+                date = QDate(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt());
+            break;
+        }
+    }
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : stored;
 }
 
 } // namespace zv::imaging

@@ -35,10 +35,16 @@ QDateTime parseExifDateTime(const QString& text);
 // valid date counts as absent.
 ShootingDate readShootingDate(const QString& path, const QString& fileTimePath = QString());
 
-// The text stored in the item "撮影年月日": an Exif date always as
-// "YYYY-MM-DD"; a file time as "YYYY-MM-DD" when the album has a version text
-// and the item is 10 characters long, else as "YYYYMMDD". Empty when the
-// date is not valid.
-QString shootingDateItemText(const ShootingDate& date, bool albumHasVersion, int itemLength);
+// The one form an album stores its shooting dates in, whatever they come
+// from (Exif, the file time, an image in memory): "YYYY-MM-DD" when the album
+// has a version text and the item "撮影年月日" holds 10 characters (its length
+// is 10 or more, or 0 for no limit), else "YYYYMMDD". Empty for an invalid date.
+QString storedShootingDate(const QDate& date, bool albumHasVersion, int itemLength);
+
+// A stored shooting date in any of the forms albums hold ("YYYY-MM-DD",
+// "YYYYMMDD", "YYYY/MM/DD", also with one-digit month or day after "/" or
+// "-") as the delivery files write it: CCYY-MM-DD. A text that is no valid
+// date in one of these forms is returned as it is.
+QString deliveryShootingDate(const QString& stored);
 
 } // namespace zv::imaging

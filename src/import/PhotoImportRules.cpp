@@ -1,5 +1,7 @@
 #include "import/PhotoImportRules.h"
 
+#include "imaging/ShootingDate.h"
+#include "model/Album.h"
 #include "platform/TextCodec.h"
 
 #include <QStringList>
@@ -87,6 +89,12 @@ QString pathTooLongMessage(const QString& path)
     return path + QStringLiteral("\r\n\r\n") + QStringLiteral("パスが255バイトを超えています。\r\n")
         + QStringLiteral("フォルダ名・ファイル名を短くするか、フォルダを省略するなど、\r\n")
         + QStringLiteral("パスを短くしてください。\r\n\r\n") + QStringLiteral("ファイルの登録を中断します。");
+}
+
+QString albumShootingDate(const Album& album, const QDate& date)
+{
+    const Property* item = album.PhotoList().PhotoPropertyList().Item(QStringLiteral("撮影年月日"));
+    return imaging::storedShootingDate(date, !album.Version().isEmpty(), item ? item->Length() : 0);
 }
 
 } // namespace zv::photoimport

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+namespace zv {
+class Album;
+}
 
 namespace zv::photoimport {
 
@@ -34,5 +39,9 @@ inline const QString PathTooLongTitle = QStringLiteral("確認");
 
 // The name of a file without its extension (the text before the last ".").
 QString baseNameOf(const QString& fileName);
+
+// A shooting date in the one form the album stores (imaging::storedShootingDate
+// with the album's version and the length of its photo item "撮影年月日").
+QString albumShootingDate(const Album& album, const QDate& date);
 
 } // namespace zv::photoimport

@@ -214,7 +214,7 @@ void PhotoListManager::applyShootingDate(Photo& photo, const QString& copy, cons
     if (!date)
         return;
     const imaging::ShootingDate shot = imaging::readShootingDate(copy, source);
-    const QString text = imaging::shootingDateItemText(shot, !m_album->Version().isEmpty(), date->Length());
+    const QString text = shot.isValid() ? photoimport::albumShootingDate(*m_album, shot.dateTime.date()) : QString();
     if (!text.isEmpty())
         date->setValue(text);
     if (!record)
@@ -256,10 +256,19 @@ Photo* PhotoListManager::createFromFile(const QString& path, const ImportTarget&
     if (!info.ok)
         return fail(info.error.isEmpty() ? name + QStringLiteral(" を読み込めません") : info.error, {});
     m_lastSize = QSize(info.width, info.height);
+    // The content decides, not the name: a construction album takes JPEG and
+    // TIFF content only, and the copy is named after what it holds.
+    if (!isGeneralAlbum() && info.format != imaging::ImageFileFormat::Jpeg
+        && info.format != imaging::ImageFileFormat::Tiff) {
+        const QString text = photoimport::unsupportedMessage(name, false);
+        m_lastError = text;
+        interaction().message(photoimport::Title, text, MessageIcon::Warning);
+        return nullptr;
+    }
     if (info.bitsPerPixel == 32)
         return fail(photoimport::bits32Message(name), {});
 
-    std::unique_ptr<Photo> photo = newPhoto(imaging::upperExtension(name));
+    std::unique_ptr<Photo> photo = newPhoto(imaging::extensionForContent(name, info.format));
     const QString copyPath = photo->PhotoFullPath();
     const QString stampPath = photo->StampFullPath();
 
@@ -309,8 +318,8 @@ Photo* PhotoListManager::AddPhotoFromLead(const QImage& image, const QString& da
         return fail(saved.error, made);
 
     const QDate date = dateOfComment(dateComment);
-    if (date.isValid())
-        photo->propertyList().setValue(keys::ShootingDate, date.toString(QStringLiteral("yyyy/MM/dd")));
+    if (Property* item = photo->propertyList().Item(keys::ShootingDate); item && date.isValid())
+        item->setValue(photoimport::albumShootingDate(*m_album, date));
 
     made << photo->StampFullPath();
     const files::WriteResult stamped = imaging::writeStamp(imaging::makeStamp(image), photo->StampFullPath());

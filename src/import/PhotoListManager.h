@@ -137,7 +137,7 @@ public:
     Photo* AddPhotoFromFile(const QString& path);
     // An image held in memory, saved as key + ".JPG" (24-bit, best quality).
     // `dateComment`: the image's date-and-time comment; when it is a valid
-    // date "撮影年月日" becomes "yyyy/MM/dd".
+    // date "撮影年月日" takes it in the album's date form (storedShootingDate).
     Photo* AddPhotoFromLead(const QImage& image, const QString& dateComment = QString());
     // A photo whose image and stamp the caller writes: `writeFiles` is given
     // the paths of key + ".JPG" and key + ".BMP" and returns whether it

@@ -26,14 +26,28 @@ const QString& forbiddenFolderCharacters()
     return chars;
 }
 
-QString forbiddenFolderNameMessage()
+namespace {
+
+// "フォルダ名に使用禁止の文字(\ / : ...)が"
+QString forbiddenCharactersLead()
 {
     QStringList listed;
     for (QChar c : forbiddenFolderCharacters())
         listed << QString(c);
-    return QStringLiteral("フォルダ名に使用禁止の文字(") + listed.join(QLatin1Char(' '))
-        + QStringLiteral(")が") + QLatin1Char('\r')
-        + QStringLiteral("使用されていた為、'@' に変換して続けます。");
+    return QStringLiteral("フォルダ名に使用禁止の文字(") + listed.join(QLatin1Char(' ')) + QStringLiteral(")が");
+}
+
+} // namespace
+
+QString forbiddenFolderNameMessage()
+{
+    return forbiddenCharactersLead() + QLatin1Char('\r') + QStringLiteral("使用されていた為、'@' に変換して続けます。");
+}
+
+QString forbiddenFolderNameRefusal(const QString& name)
+{
+    return forbiddenCharactersLead() + QLatin1Char('\r') + QStringLiteral("使用されているため、フォルダを作成できません：")
+        + name;
 }
 
 QString forbiddenFolderNameTitle()

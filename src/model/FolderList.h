@@ -37,9 +37,11 @@ ManagementFolder managementFolderFor(const QString& standardKind);
 
 // Characters that may not appear in a folder name (each is repaired to "@").
 const QString& forbiddenFolderCharacters();
-// The message shown when a stored folder name holds one of them.
+// The message shown when a stored folder name holds one of them (it is repaired).
 QString forbiddenFolderNameMessage();
 QString forbiddenFolderNameTitle();
+// The reason given when a folder of that name is not made (nothing is repaired).
+QString forbiddenFolderNameRefusal(const QString& name);
 
 // Result of building the tree from the album database.
 struct FolderLoadResult {

@@ -57,7 +57,7 @@ FolderList* folderForPath(FolderList& root, const QString& path, ForbiddenNames 
                                   + QStringLiteral("」の下にはフォルダを作成できません"));
                 for (QChar c : forbiddenFolderCharacters())
                     if (name.contains(c))
-                        return failed(forbiddenFolderNameMessage() + QStringLiteral("：") + name);
+                        return failed(forbiddenFolderNameRefusal(name));
                 child = make(node, name);
                 if (!child)
                     return failed(QStringLiteral("フォルダを作成できませんでした：") + name);

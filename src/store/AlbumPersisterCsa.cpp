@@ -7,6 +7,7 @@
 #include "model/PropertyXml.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/Paths.h"
 #include "store/DatabaseAlbumStore.h"
 #include "xml/XmlHelpers.h"
 
@@ -455,6 +456,18 @@ bool AlbumPersisterCsa::photoItemKeys(const QString& albumPath, const QString& t
     return true;
 }
 
+void AlbumPersisterCsa::installStandardDefinition(const AlbumStandardInfo& info)
+{
+    const QString programDir = info.programDir.isEmpty() ? paths::programDir() : info.programDir;
+    const QString path = files::join(programDir, QStringLiteral("Def/") + info.definitionFile);
+    if (info.definitionFile.isEmpty() || !files::isPlainName(info.definitionFile)
+        || !QFileInfo(files::resolve(path)).isFile()) {
+        setDefinitionFile(QString());
+        return;
+    }
+    setDefinitionFile(files::resolve(path));
+}
+
 AlbumStandardInfo AlbumPersisterCsa::standardInfo() const
 {
     AlbumStandardInfo info = m_options.standard;
@@ -599,6 +612,7 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     album.setTemplateName(templateName);
     m_readDefinitionFile = GetAttribute(root, QStringLiteral("KENSAMODE"));
     m_readKind = GetAttribute(root, QStringLiteral("RQMode"));
+    installStandardDefinition(standardInfo());
     const QString kind = album.context().standardKind.isEmpty() ? m_readKind : album.context().standardKind;
     const ManagementFolder management = managementFolderFor(kind);
 
@@ -738,6 +752,7 @@ bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<Database
     }
     album.setStore(store);
     setAlbumFolders(album, m_path);
+    installStandardDefinition(standardInfo());
     return album.InitSave(*this);
 }
 

@@ -60,6 +60,13 @@ public:
     // The message of a broken or unreadable album document.
     static QString brokenDocumentText(int number, const QString& description);
 
+    // The standard of the album being opened or made becomes the process's:
+    // its definition file (KENSAMODE, in "Def" of the program folder) names
+    // the explanation files of the delivery output and adjusts the shared
+    // files read through SetEnvironEx. No definition (none named, not a plain
+    // file name, no such file) clears the previous album's.
+    static void installStandardDefinition(const AlbumStandardInfo& info);
+
     // Sets the album's photo, stamp and drawing folders from the album path.
     static void setAlbumFolders(Album& album, const QString& albumPath);
 

@@ -899,23 +899,27 @@ bool AlbumUI::loadAlbum(const QString& albumPath, const std::function<bool()>& l
     return loaded;
 }
 
-void AlbumUI::Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder)
+Album* AlbumUI::albumWithEditsCommitted()
 {
     Album* album = m_session ? m_session->album() : nullptr;
-    if (!album)
-        return;
-    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
-        list->commitPendingEdit();
-    m_hooks.exportXml(*album, isAllAlbum, targetFolder);
+    if (album) {
+        if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
+            list->commitPendingEdit();
+    }
+    return album;
+}
+
+void AlbumUI::Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder)
+{
+    if (Album* album = albumWithEditsCommitted())
+        m_hooks.exportXml(*album, isAllAlbum, targetFolder);
 }
 
 void AlbumUI::Command_ToolCheck(bool isAllAlbum, const QString& targetFolder)
 {
-    Album* album = m_session ? m_session->album() : nullptr;
+    Album* album = albumWithEditsCommitted();
     if (!album)
         return;
-    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
-        list->commitPendingEdit();
     if (!isAllAlbum)
         album->PhotoList().CheckSelectPhoto(targetFolder);
     openCheckWindow(*album, isAllAlbum);

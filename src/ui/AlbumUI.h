@@ -179,6 +179,8 @@ private:
     void finalUnload();
     void runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder);
     void openCheckWindow(Album& album, bool isAllAlbum);
+    // The open album after a pending grid edit was committed; null without one.
+    Album* albumWithEditsCommitted();
 
     std::array<std::unique_ptr<AlbumPane>, kPaneCount> m_panes;
     std::unique_ptr<AlbumSession> m_session;

@@ -1,9 +1,16 @@
 #include "ui/AlbumUIStartUpHost.h"
 
 #include "app/AppState.h"
+#include "board/BlackboardRetrieval.h"
 #include "ui/AlbumUI.h"
 
 namespace zv::ui {
+
+void AlbumUIStartUpHost::initBlackboardSearch()
+{
+    // A failure is logged by the search itself ("Init_Clusterに失敗しました-").
+    blackboardSearch().initialise(appState().programDir);
+}
 
 void AlbumUIStartUpHost::showMainWindow(const QString& caption, bool photoWindowPressed)
 {

@@ -17,6 +17,8 @@ public:
     // The start menu window; without one the menu counts as closed with "終了".
     void setStartMenuRunner(std::function<bool(StartMenu&)> runner) { m_runStartMenu = std::move(runner); }
 
+    // Step 16: the process-wide blackboard search, with "bdata" of the program folder.
+    void initBlackboardSearch() override;
     void showMainWindow(const QString& caption, bool photoWindowPressed) override;
     bool runStartMenu(StartMenu& menu) override;
     AlbumResult buildAlbum(const QString& templateFolder) override;

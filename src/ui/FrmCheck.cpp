@@ -242,13 +242,19 @@ void FrmCheck::showResultsOf(const DataCheck& other)
     markEnded(other.checkDone());
 }
 
+bool FrmCheck::requireFinishedCheck(const QString& doing)
+{
+    if (m_check.checkDone())
+        return true;
+    showMessage(kConfirm, QStringLiteral("チェックを実行していません。チェックをしてから") + doing + QStringLiteral("をして下さい。"),
+                MessageIcon::Warning);
+    return false;
+}
+
 void FrmCheck::writeResultFile()
 {
-    if (!m_check.checkDone()) {
-        showMessage(kConfirm, QStringLiteral("チェックを実行していません。チェックをしてからファイル書き出しをして下さい。"),
-                    MessageIcon::Warning);
+    if (!requireFinishedCheck(QStringLiteral("ファイル書き出し")))
         return;
-    }
     Album* album = m_check.album();
     const QString start = album && !album->albumPath().isEmpty() ? QFileInfo(album->albumPath()).absolutePath() : QString();
     const QString path = saveFile ? saveFile(QStringLiteral("チェック結果表　ファイル出力"), QStringLiteral("CSVファイル(*.csv)"), start)
@@ -262,11 +268,8 @@ void FrmCheck::writeResultFile()
 
 void FrmCheck::printResults()
 {
-    if (!m_check.checkDone()) {
-        showMessage(kConfirm, QStringLiteral("チェックを実行していません。チェックをしてから印刷をして下さい。"),
-                    MessageIcon::Warning);
+    if (!requireFinishedCheck(QStringLiteral("印刷")))
         return;
-    }
     Album* album = m_check.album();
     CheckSheetHeader header;
     header.programTitle = appState().caption();

@@ -71,6 +71,8 @@ private:
     void controlsToCheck();
     void openStrConv();
     void markEnded(bool ended);
+    // "ファイル出力" and "印刷" need a check that has ended.
+    bool requireFinishedCheck(const QString& doing);
 
     DataCheck m_check;
     QTableView* m_grid = nullptr;

@@ -7,10 +7,12 @@
 #include "app/AppState.h"
 #include "import/FolderAssignment.h"
 #include "import/ImportBusy.h"
+#include "import/PhotoImportRules.h"
 #include "import/PhotoListManager.h"
 #include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/Metadata.h"
+#include "imaging/ShootingDate.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
 #include "platform/Files.h"
@@ -418,13 +420,13 @@ void ListPhotoFolderCtl::commandExifDate()
         const QString path = files::resolve(photo->PhotoFullPath());
         if (!QFileInfo::exists(path))
             continue;
-        const QString exif = imaging::readExifText(path, QStringLiteral("Exif.Photo.DateTimeOriginal"));
-        if (exif.size() < 10)
+        const QDate shot = imaging::parseExifDateTime(
+                               imaging::readExifText(path, QStringLiteral("Exif.Photo.DateTimeOriginal")))
+                               .date();
+        if (!shot.isValid() || column < 0 || !m_album)
             continue;
-        const QString date = exif.mid(0, 4) + QLatin1Char('-') + exif.mid(5, 2) + QLatin1Char('-') + exif.mid(8, 2);
-        if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid() || column < 0)
-            continue;
-        m_grid.commitCell(row, column, date);
+        // The album keeps one form of date, whatever the date came from.
+        m_grid.commitCell(row, column, photoimport::albumShootingDate(*m_album, shot));
     }
 }
 

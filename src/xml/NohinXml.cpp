@@ -40,7 +40,7 @@ QString nohinHeader(const QString& rootName, const QString& dtdName, const QStri
     return header;
 }
 
-bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error)
+bool readFromDtdFiles(const QString& sourceName, QByteArray* bytes, QString* error)
 {
     const QStringList parts = sourceName.split(QRegularExpression(QStringLiteral("[/\\\\]")));
     for (const QString& part : parts) {
@@ -53,12 +53,20 @@ bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QStr
     const QString source = files::resolve(
         files::join(paths::programDir(), QStringLiteral("DTDFiles/") + parts.join(QLatin1Char('/'))));
     bool read = false;
-    const QByteArray bytes = files::readAll(source, &read);
+    *bytes = files::readAll(source, &read);
     if (!read) {
         if (error)
             *error = QStringLiteral("ファイルが見つかりません：") + source;
         return false;
     }
+    return true;
+}
+
+bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error)
+{
+    QByteArray bytes;
+    if (!readFromDtdFiles(sourceName, &bytes, error))
+        return false;
     const files::WriteResult written = files::writeAtomic(targetPath, bytes);
     if (!written.ok && error)
         *error = written.error;

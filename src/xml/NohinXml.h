@@ -3,6 +3,7 @@
 // Writing the XML files of a delivery image (PHOTO.XML and the management
 // files): header, DOCTYPE, style-sheet instruction and the element tree.
 
+#include <QByteArray>
 #include <QString>
 
 #include <libxml/tree.h>
@@ -30,6 +31,11 @@ QString styleSheetInstruction(const QString& styleSheetName);
 // line and, when `styleSheetName` is not empty, CR LF and the style-sheet
 // instruction. No trailing line break.
 QString nohinHeader(const QString& rootName, const QString& dtdName, const QString& styleSheetName);
+
+// Reads the file `sourceName` of the folder "DTDFiles" of the program folder
+// (`sourceName` may hold a sub-folder, e.g. "003201207JH/PHOTO04.DTD"; looked
+// up without regard to case). False with `error` set when it cannot be read.
+bool readFromDtdFiles(const QString& sourceName, QByteArray* bytes, QString* error = nullptr);
 
 // Copies the file `sourceName` of the folder "DTDFiles" of the program folder
 // (`sourceName` may hold a sub-folder, e.g. "003201207JH/PHOTO04.DTD"; looked

@@ -31,11 +31,8 @@ TEST(Standards, StartMenuTabsFollowTheDisplayList)
     prepare();
     zv::StartMenu menu;
     menu.open();
-    EXPECT_EQ(menu.tab(0), QStringList({kR0503, kH2209}));
-    EXPECT_EQ(menu.tab(1), QStringList({kMaff}));
-    EXPECT_TRUE(menu.tab(2).isEmpty());
-    EXPECT_TRUE(menu.tab(3).isEmpty());
-    EXPECT_EQ(menu.tab(4), QStringList({kGeneral}));
+    for (int t = 0; t < zv::StartMenu::kTabs; ++t)
+        EXPECT_EQ(menu.tab(t), kShippedTabs[t]) << "tab " << t;
     EXPECT_EQ(menu.currentTab(), 0);
     EXPECT_EQ(menu.selectedEntry(0), 0);
     EXPECT_EQ(zv::appState().environmentFileFor(kMaff), QStringLiteral("MAFF_H3103.env"));
@@ -69,8 +66,19 @@ TEST(Standards, CliListsTheShippedStandardsUnderTheirTabs)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(out, QStringLiteral("0\t%1\tMLIT_R0503.env\n0\t%2\tMLIT_H2209.env\n1\t%3\tMAFF_H3103.env\n4\t%4\tZorvaneI.env\n")
-                       .arg(kR0503, kH2209, kMaff, kGeneral));
+    const QStringList files = {QStringLiteral("MLIT_R0503.env"), QStringLiteral("MLIT_H2209.env"),
+                               QStringLiteral("MLIT_H1801.env"), QStringLiteral("MLIT_H1606.env"),
+                               QStringLiteral("MLIT_H1407.env"), QStringLiteral("MAFF_H3103.env"),
+                               QStringLiteral("MAFF_H1504.env"), QStringLiteral("NEXCO_H2907.env"),
+                               QStringLiteral("JH_H1807.env"), QStringLiteral("WRD_H1212.env"),
+                               QStringLiteral("ZorvaneI.env")};
+    QString expected;
+    int i = 0;
+    for (int t = 0; t < zv::StartMenu::kTabs; ++t) {
+        for (const QString& name : kShippedTabs[t])
+            expected += QStringLiteral("%1\t%2\t%3\n").arg(t).arg(name, files.at(i++));
+    }
+    EXPECT_EQ(out, expected);
 }
 
 TEST(Standards, WithoutUserDisplayListOnlyEnvironmentFilesAreOffered)
@@ -96,9 +104,17 @@ TEST(Standards, DisplayOrderShowsWhatTheMenuWillOffer)
     QStringList files;
     for (const auto& r : order.rows())
         files << r.file + (r.shown ? QStringLiteral("+") : QStringLiteral("-"));
-    EXPECT_EQ(files, QStringList({QStringLiteral("MLIT_R0503.env+"), QStringLiteral("MAFF_H3103.env-"),
-                                  QStringLiteral("ZorvaneI.env+"), QStringLiteral("MLIT_H2209.env+"),
-                                  QStringLiteral("Zorvane1.env+"), QStringLiteral("Zorvane2.env+")}));
+    // The listed files in the user's order, then the other installed ones, shown.
+    const QStringList unlisted = {QStringLiteral("JH_H1807.env"),    QStringLiteral("MAFF_H1504.env"),
+                                  QStringLiteral("MLIT_H1407.env"),  QStringLiteral("MLIT_H1606.env"),
+                                  QStringLiteral("MLIT_H1801.env"),  QStringLiteral("MLIT_H2209.env"),
+                                  QStringLiteral("NEXCO_H2907.env"), QStringLiteral("WRD_H1212.env"),
+                                  QStringLiteral("Zorvane1.env"),    QStringLiteral("Zorvane2.env")};
+    QStringList expectedRows = {QStringLiteral("MLIT_R0503.env+"), QStringLiteral("MAFF_H3103.env-"),
+                                QStringLiteral("ZorvaneI.env+")};
+    for (const QString& f : unlisted)
+        expectedRows << f + QStringLiteral("+");
+    EXPECT_EQ(files, expectedRows);
     EXPECT_EQ(order.rows()[0].name, kR0503);
 
     // Nothing shown: refused, nothing written.
@@ -109,14 +125,17 @@ TEST(Standards, DisplayOrderShowsWhatTheMenuWillOffer)
     EXPECT_EQ(ui.messages().last().title, QStringLiteral("設定確認"));
     EXPECT_EQ(ui.messages().last().text, QStringLiteral("全ての項目を非表示には設定できません"));
 
+    // Shown: the hidden MAFF line and, of the unlisted ones, only H22.
     order.setShown(1, true);
-    order.setShown(4, false);
-    order.setShown(5, false);
+    for (int row = 3; row < order.rows().size(); ++row)
+        order.setShown(row, order.rows()[row].file == QLatin1String("MLIT_H2209.env"));
     ASSERT_TRUE(order.apply());
     EXPECT_EQ(ui.messages().last().text, QStringLiteral("設定しました"));
-    EXPECT_EQ(zvtest::readFile(env.userFile(QStringLiteral("Env/Ystatus.ini"))),
-              QByteArray("MLIT_R0503.env,1,0\r\nMAFF_H3103.env,1,1\r\nZorvaneI.env,1,4\r\nGone.env,1,0\r\n"
-                         "MLIT_H2209.env,1,4\r\nZorvane1.env,0,4\r\nZorvane2.env,0,4\r\n"));
+    QByteArray written("MLIT_R0503.env,1,0\r\nMAFF_H3103.env,1,1\r\nZorvaneI.env,1,4\r\nGone.env,1,0\r\n");
+    for (const QString& f : unlisted)
+        written += (f + (f == QLatin1String("MLIT_H2209.env") ? QStringLiteral(",1,4\r\n") : QStringLiteral(",0,4\r\n")))
+                       .toLatin1();
+    EXPECT_EQ(zvtest::readFile(env.userFile(QStringLiteral("Env/Ystatus.ini"))), written);
 
     // The menu now offers what the window showed as shown (Gone.env is reported).
     zv::StartMenu menu;
@@ -138,10 +157,11 @@ TEST(Standards, CatalogueSelectionChecksTemplateAndEnvironmentBeforeAskingForALo
     zv::StandardSelection sel;
     ASSERT_TRUE(sel.load(env.userFile(QStringLiteral("Def/ModeList.xml"))));
     ASSERT_TRUE(sel.open());
-    EXPECT_EQ(sel.categories(), QStringList({QStringLiteral("国の機関")}));
+    EXPECT_EQ(sel.categories(), kCatalogueCategories);
     EXPECT_EQ(sel.sections(), QStringList({QStringLiteral("国土交通省"), QStringLiteral("農林水産省")}));
-    ASSERT_EQ(sel.standards().size(), 2);
-    EXPECT_EQ(sel.standards()[0].name, kR0503);
+    ASSERT_EQ(sel.standards().size(), kMlitCatalogue.size());
+    for (int i = 0; i < kMlitCatalogue.size(); ++i)
+        EXPECT_EQ(sel.standards()[i].name, kMlitCatalogue[i]);
     EXPECT_TRUE(sel.canSet());
 
     // Without its line in ykf_template.ini the standard has no template.

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
+#include "support/XmlLint.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +65,6 @@ protected:
             const CliRun index = runCli(QStringList{u8("index"), album} + kIndexValues);
             ASSERT_EQ(index.status, 0) << index.why();
         }
-    }
-
-    static QString validate(const QString& path)
-    {
-        QProcess p;
-        p.setWorkingDirectory(QFileInfo(path).absolutePath());
-        p.start(u8("xmllint"), {u8("--valid"), u8("--noout"), u8("--nonet"), QFileInfo(path).fileName()});
-        if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
-            return u8("xmllint did not run");
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString()
-                                                                            : QString::fromUtf8(p.readAllStandardError()) + u8("failed");
     }
 
     zvtest::TempDir dir;
@@ -168,13 +157,13 @@ TEST_F(CheckVerbTest, ManagementFileOnEachOfTwoDisks)
     for (int disk = 1; disk <= 2; ++disk) {
         const QString folder = out + QStringLiteral("/disk%1").arg(disk);
         EXPECT_TRUE(QFileInfo(folder + u8("/INDE_C04.DTD")).isFile());
-        EXPECT_EQ(validate(folder + u8("/INDEX_C.XML")), QString()) << disk;
+        EXPECT_EQ(zvtest::xmllintVerdict(folder + u8("/INDEX_C.XML")), QString()) << disk;
         const QString text = zv::cp932::decode(zvtest::readFile(folder + u8("/INDEX_C.XML")));
         EXPECT_TRUE(text.contains(u8("<メディア番号>%1</メディア番号>").arg(disk))) << text.toStdString();
         EXPECT_TRUE(text.contains(u8("<メディア総枚数>2</メディア総枚数>")));
         EXPECT_TRUE(text.contains(u8("<住所コード>13101</住所コード>")));
         EXPECT_TRUE(text.contains(u8("<住所コード>13102</住所コード>")));
-        EXPECT_EQ(validate(folder + u8("/PHOTO/PHOTO.XML")), QString()) << disk;
+        EXPECT_EQ(zvtest::xmllintVerdict(folder + u8("/PHOTO/PHOTO.XML")), QString()) << disk;
     }
 }
 

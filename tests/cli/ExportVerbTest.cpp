@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include "CliHome.h"
+#include "support/XmlLint.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,20 +61,6 @@ protected:
         ASSERT_EQ(set.status, 0) << set.why();
     }
 
-    // xmllint's verdict on a file against the DTD beside it; empty when valid.
-    static QString validate(const QString& path)
-    {
-        QProcess p;
-        p.setWorkingDirectory(QFileInfo(path).absolutePath());
-        p.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                            QStringLiteral("--nonet"), QFileInfo(path).fileName()});
-        if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
-            return u8("xmllint did not run");
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardError()) + u8("failed");
-    }
-
     static QStringList picFiles(const QString& disk)
     {
         return QDir(disk + u8("/PHOTO/PIC")).entryList(QDir::Files, QDir::Name);
@@ -94,7 +81,7 @@ TEST_F(ExportVerbTest, WritesTheDeliveryImageOfTheWholeAlbum)
     EXPECT_EQ(r.out, out + u8("/disk1\n"));
 
     const QString photo = out + u8("/disk1/PHOTO");
-    EXPECT_EQ(validate(photo + u8("/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(photo + u8("/PHOTO.XML")), QString());
     EXPECT_TRUE(QFileInfo::exists(photo + u8("/PHOTO05.XSL")));
     ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG"), u8("P0000002.JPG"), u8("P0000003.JPG")}));
     // Tree order: the folder made first comes first; the files are the
@@ -122,7 +109,7 @@ TEST_F(ExportVerbTest, ExportsOneClassificationFolder)
     ASSERT_EQ(r.status, 0) << r.why();
     ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG")}));
     EXPECT_EQ(zvtest::readFile(out + u8("/disk1/PHOTO/PIC/P0000001.JPG")), zvtest::readFile(sources[2]));
-    EXPECT_EQ(validate(out + u8("/disk1/PHOTO/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(out + u8("/disk1/PHOTO/PHOTO.XML")), QString());
 }
 
 TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
@@ -272,13 +259,125 @@ TEST_F(ExportVerbTest, AttachedDrawingsAreStoredAndDelivered)
               QStringList({u8("D0000001.TIF"), u8("D0000002.TIF"), u8("D0000003.JPG")}));
     EXPECT_EQ(zvtest::readFile(photo + u8("/DRA/D0000002.TIF")), zvtest::readFile(tif2));
     EXPECT_EQ(zvtest::readFile(photo + u8("/DRA/D0000003.JPG")), zvtest::readFile(jpeg));
-    EXPECT_EQ(validate(photo + u8("/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(photo + u8("/PHOTO.XML")), QString());
     const QString xml = zv::cp932::decode(zvtest::readFile(photo + u8("/PHOTO.XML")));
     EXPECT_TRUE(xml.contains(u8("<参考図フォルダ名>PHOTO/DRA</参考図フォルダ名>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(u8("<付加情報>\r\n\t\t\t<参考図ファイル名>D0000001.TIF</参考図ファイル名>\r\n"
                                 "\t\t\t<参考図ファイル日本語名>DRAWING_0001.TIF</参考図ファイル日本語名>\r\n"
                                 "\t\t\t<参考図タイトル>掘削平面図</参考図タイトル>\r\n\t\t</付加情報>")))
         << xml.toStdString();
+}
+
+
+// The texts of the elements `name` of a PHOTO.XML, in order (empty for an
+// empty-element tag).
+QStringList elementTexts(const QString& xml, const QString& name)
+{
+    QStringList texts;
+    const QRegularExpression re(QLatin1Char('<') + name + QStringLiteral("(?:>([^<]*)</") + name
+                                + QStringLiteral(">|\\s*/>)"));
+    auto it = re.globalMatch(xml);
+    while (it.hasNext())
+        texts << it.next().captured(1);
+    return texts;
+}
+
+// Every writer generation, reached from a standard the installation ships: a
+// new album of that standard, photos with dates in the three stored forms, a
+// drawing with an empty title, the export, and PHOTO.XML valid against the DTD
+// written beside it.
+TEST_F(ExportVerbTest, EveryGenerationOfTheShippedStandardsWritesAValidPhotoXml)
+{
+    struct Case {
+        const char* standard;
+        const char* dtd;       // as written into the image
+        const char* dtdSource; // in DTDFiles of the program folder
+        const char* version;
+        bool drawingBlock;     // 付加情報 blocks (all but generation 01)
+    } cases[] = {
+        {"水資源開発公団 デジタル写真管理情報基準 Ｈ１２年１２月版", "PHOTO.DTD", "PHOTO.DTD", "01", false},
+        {"国土交通省 デジタル写真管理情報基準 Ｈ１４年７月版", "PHOTO02.DTD", "PHOTO02.DTD", "02", true},
+        {"農林水産省 電子化写真データの作成要領 Ｈ１５年４月版", "PHOTO02N.DTD", "PHOTO02N.DTD", "02_200304", true},
+        {"日本高速道路 工事記録写真等撮影要領 H18年7月版", "PHOTO03.DTD", "003200607JH/PHOTO03.DTD", "03", true},
+        {"国土交通省 デジタル写真管理情報基準 H16年6月版", "PHOTO03.DTD", "PHOTO03.DTD", "03", true},
+        {"国土交通省 デジタル写真管理情報基準 H18年1月版（PHOTO04.DTD）", "PHOTO04.DTD", "PHOTO04.DTD", "04", true},
+        {"日本高速道路 工事記録写真等撮影要領 H29年7月版", "PHOTO04.DTD", "003201207JH/PHOTO04.DTD", "04", true},
+        {"国土交通省 デジタル写真管理情報基準 R5年3月版", "PHOTO05.DTD", "PHOTO05.DTD", "05", true},
+    };
+    for (int i = 0; i < 3; ++i) {
+        sources << dir.file(QStringLiteral("src/IMG_%1.JPG").arg(i + 1));
+        ASSERT_TRUE(zvtest::photos::makeJpeg(sources.last(), 120, 90, {QStringLiteral("2023:06:01 10:00:00"), {}}));
+    }
+    const QString drawing = dir.file("src/平面図.jpg");
+    ASSERT_TRUE(zvtest::photos::makeJpeg(drawing, 200, 140));
+
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standard);
+        const QString path = dir.file(QStringLiteral("gen%1.csa").arg(++n));
+        const QString out = dir.file(QStringLiteral("out%1").arg(n));
+        const CliRun made = runCli({QStringLiteral("new"), path, QStringLiteral("--standard"), u8(c.standard)});
+        ASSERT_EQ(made.status, 0) << made.why();
+        ASSERT_EQ(import(QStringList{path, QStringLiteral("--folder"), u8("施工状況写真")} + sources), 0);
+        for (const QStringList& args : {QStringList{QStringLiteral("attach-drawing"), path, QStringLiteral("P0000001"),
+                                                    drawing, QStringLiteral("--title"), QString()},
+                                        QStringList{QStringLiteral("set"), path, QStringLiteral("P0000002"),
+                                                    u8("撮影年月日=2024/01/31")},
+                                        QStringList{QStringLiteral("set"), path, QStringLiteral("P0000003"),
+                                                    u8("撮影年月日=20240229")},
+                                        QStringList{QStringLiteral("export"), path, out}}) {
+            const CliRun r = runCli(args);
+            ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << "\n" << r.why();
+        }
+
+        const QString folder = out + u8("/disk1/PHOTO");
+        EXPECT_EQ(zvtest::xmllintVerdict(folder + u8("/PHOTO.XML")), QString());
+        EXPECT_EQ(zvtest::readFile(folder + u8("/") + u8(c.dtd)),
+                  zvtest::readFile(zvtest::installData() + u8("/DTDFiles/") + u8(c.dtdSource)));
+        const QString xml = zv::cp932::decode(zvtest::readFile(folder + u8("/PHOTO.XML")));
+        EXPECT_TRUE(xml.contains(u8("<!DOCTYPE photodata SYSTEM \"%1\"").arg(u8(c.dtd)))) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"%1\">").arg(u8(c.version)))) << xml.toStdString();
+        // Every form of date is delivered as CCYY-MM-DD.
+        EXPECT_EQ(elementTexts(xml, u8("撮影年月日")), QStringList({u8("2023-06-01"), u8("2024-01-31"), u8("2024-02-29")}));
+        EXPECT_EQ(elementTexts(xml, u8("写真ファイル名")),
+                  QStringList({u8("P0000001.JPG"), u8("P0000002.JPG"), u8("P0000003.JPG")}));
+        // The drawing: its file and its (empty) title are always written.
+        EXPECT_EQ(elementTexts(xml, u8("参考図ファイル名")), QStringList({u8("D0000001.JPG")}));
+        EXPECT_EQ(elementTexts(xml, u8("参考図タイトル")), QStringList({QString()}));
+        EXPECT_EQ(xml.count(u8("<付加情報>")), c.drawingBlock ? 1 : 0);
+        EXPECT_EQ(zvtest::readFile(folder + u8("/DRA/D0000001.JPG")), zvtest::readFile(drawing));
+    }
+}
+
+// The delivery decides by the content of a photo file, not by its name: a PNG
+// kept under a ".JPG" name (by an older program) is converted, a file that is
+// no image is refused with its name before anything is copied.
+TEST_F(ExportVerbTest, PhotoFilesAreDeliveredByTheirContent)
+{
+    makeAlbum();
+    const QString photoFolder = dir.file("現場.Files/Photo");
+    ASSERT_TRUE(zvtest::photos::makePng(photoFolder + u8("/P0000002.JPG"), 90, 60, false));
+
+    const QString out = dir.file("納品");
+    const CliRun r = runCli({QStringLiteral("export"), album, out});
+    ASSERT_EQ(r.status, 0) << r.why();
+    const QString pic = out + u8("/disk1/PHOTO/PIC");
+    EXPECT_EQ(zvtest::readFile(pic + u8("/P0000001.JPG")), zvtest::readFile(sources[0]));
+    const zv::imaging::ImageInfo converted = zv::imaging::readImageInfo(pic + u8("/P0000002.JPG"));
+    ASSERT_TRUE(converted.ok);
+    EXPECT_EQ(converted.format, zv::imaging::ImageFileFormat::Jpeg);
+    EXPECT_EQ(converted.width, 90);
+    EXPECT_EQ(converted.height, 60);
+    EXPECT_EQ(converted.bitsPerPixel, 24);
+
+    zvtest::writeFile(photoFolder + u8("/P0000003.JPG"), "root:x:0:0:root:/root:/bin/bash\n");
+    const QString refused = dir.file("納品2");
+    const CliRun bad = runCli({QStringLiteral("export"), album, refused});
+    EXPECT_EQ(bad.status, 1) << bad.why();
+    EXPECT_TRUE(bad.err.contains(u8("写真ファイルの形式が電子納品に対応していません。"))) << bad.why();
+    EXPECT_TRUE(bad.err.contains(photoFolder + u8("/P0000003.JPG"))) << bad.why();
+    EXPECT_FALSE(QFileInfo::exists(refused + u8("/disk1/PHOTO/PHOTO.XML")));
+    EXPECT_TRUE(QDir(refused + u8("/disk1/PHOTO/PIC")).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

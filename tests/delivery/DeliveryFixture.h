@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/ScriptedInteraction.h"
 #include "support/TestSupport.h"
+#include "xml/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,8 @@ protected:
         QDir().mkpath(dir.file("album/Photo"));
         QDir().mkpath(dir.file("album/Draft"));
         QDir().mkpath(dir.file("out"));
+        // These albums are made in memory: no standard definition of an album opened before.
+        zv::setDefinitionDocument(zv::XmlDocument());
         makeAlbum(templateName());
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "DeliveryFixture.h"
+#include "support/XmlLint.h"
 
 #include "delivery/AlbumExportXmlCore.h"
 #include "delivery/AlbumPersisterXml.h"
@@ -32,20 +33,6 @@ QStringList elementTexts(const QString& xml, const QString& name)
     while (it.hasNext())
         texts << it.next().captured(1);
     return texts;
-}
-
-// xmllint's verdict on the file against the DTD beside it.
-QString validate(const QString& path)
-{
-    QProcess p;
-    p.setWorkingDirectory(QFileInfo(path).absolutePath());
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                        QFileInfo(path).fileName()});
-    if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
-        return u8("xmllint did not run");
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardError()) + u8("failed");
 }
 
 class ExportTest : public DeliveryTest {
@@ -105,11 +92,11 @@ TEST_F(ExportTest, WritesPhotosInTreeOrderWithAValidPhotoXml)
     EXPECT_EQ(elementTexts(xml, u8("ソフトメーカ用TAG")).size(), 5);
     EXPECT_FALSE(xml.contains(u8("参考図フォルダ名")));
     EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"05\">")));
-    EXPECT_EQ(validate(photoDir + u8("/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(photoDir + u8("/PHOTO.XML")), QString());
     // The validation does reject a file the DTD does not allow.
     zvtest::writeFile(photoDir + u8("/BAD.XML"), "<?xml version=\"1.0\"?>\n<!DOCTYPE photodata SYSTEM \"PHOTO05.DTD\">\n"
                                                  "<photodata DTD_version=\"05\"/>\n");
-    EXPECT_NE(validate(photoDir + u8("/BAD.XML")), QString());
+    EXPECT_NE(zvtest::xmllintVerdict(photoDir + u8("/BAD.XML")), QString());
 
     // The album's own flags and order are left alone.
     EXPECT_EQ(album->PhotoList().IndexItem(1)->propertyList().value(u8("写真タイトル")), u8("Bの写真"));
@@ -137,7 +124,7 @@ TEST_F(ExportTest, SplitsOverDisksAndEveryDiskCarriesTheWholePhotoXml)
     EXPECT_EQ(elementTexts(x1, u8("写真ファイル名")).size(), 4);
     EXPECT_EQ(elementTexts(x1, u8("メディア番号")), QStringList({u8("1"), u8("1"), u8("1"), u8("2")}));
     EXPECT_TRUE(QFileInfo::exists(out() + u8("/disk2/PHOTO/PHOTO05.DTD")));
-    EXPECT_EQ(validate(out() + u8("/disk2/PHOTO/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(out() + u8("/disk2/PHOTO/PHOTO.XML")), QString());
     EXPECT_TRUE(QFileInfo::exists(dir.file("user/STDOLOG.LOG")));
 }
 
@@ -155,7 +142,7 @@ TEST_F(ExportTest, OtherGenerationsWriteFilesTheirDtdsAccept)
         const QString xml = xmlOf(out() + u8("/disk1/PHOTO/PHOTO.XML"));
         EXPECT_TRUE(xml.contains(u8("<!DOCTYPE photodata SYSTEM \"%1\">").arg(u8(c.dtd)))) << c.entry;
         EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"%1\">").arg(u8(c.version)))) << c.entry;
-        EXPECT_EQ(validate(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString()) << c.entry;
+        EXPECT_EQ(zvtest::xmllintVerdict(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString()) << c.entry;
     }
     // The road-company file carries its own DTD and no trailing tag.
     const QString xml = xmlOf(out() + u8("/disk1/PHOTO/PHOTO.XML"));
@@ -216,7 +203,7 @@ TEST_F(ExportTest, WritesBilevelTiffDrawingsAsGroupFourUnderTheirOwnBlock)
     EXPECT_EQ(elementTexts(xml, u8("付加情報予備")), QStringList({u8("一枚目の予備")}));
     EXPECT_EQ(elementTexts(xml, u8("参考図フォルダ名")), QStringList({u8("PHOTO/DRA")}));
     EXPECT_EQ(xml.count(u8("<付加情報>")), 1);
-    EXPECT_EQ(validate(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString());
 }
 
 TEST_F(ExportTest, ADrawingThatCannotBeDeliveredFailsTheRun)
@@ -257,6 +244,19 @@ TEST_F(ExportTest, MissingPhotoFileFailsAndNoSelectedPhotoIsReported)
     EXPECT_EQ(ui.messages().last().text, u8("XML作成エラー[CreatePXml6] (電子納品対象のファイルがありません)"));
 }
 
+// The DTD is read before anything is copied: a standard without one (entries
+// 10-12 depend on an explanation file) ends the run with no file in the image.
+TEST_F(ExportTest, AMissingDtdStopsTheRunBeforeAnyFileIsCopied)
+{
+    addFolder(u8("A"));
+    addPhoto(u8("A"), u8("一枚"), makeJpeg(Qt::red));
+    album->setTemplateName(StandardCatalogue::entry(10)->name);
+    EXPECT_FALSE(exportAll());
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last().text, u8("XML作成エラー[CreatePXml6] (DTDファイルが指定されていません。)"));
+    EXPECT_FALSE(QFileInfo::exists(out() + u8("/disk1/PHOTO")));
+}
+
 TEST(DeliveryFiles, DraftMimeAndPhotoCopies)
 {
     EXPECT_EQ(SetDraftMime(u8("D0000001.JPG")), u8("image/jpeg"));
@@ -275,12 +275,23 @@ TEST(DeliveryFiles, DraftMimeAndPhotoCopies)
         ASSERT_TRUE(CopyXMLPhotoFile(source, dir.file("P.JPG"))) << ext;
         EXPECT_EQ(zvtest::readFile(dir.file("P.JPG")), bytes) << ext;
     }
-    // Another format becomes a JPEG.
+    // Another format becomes a JPEG, whatever its name says.
     QImage png(10, 10, QImage::Format_RGB32);
     png.fill(Qt::yellow);
-    png.save(dir.file("src.png"), "PNG");
-    ASSERT_TRUE(CopyXMLPhotoFile(dir.file("src.png"), dir.file("Q.JPG")));
-    EXPECT_TRUE(zvtest::readFile(dir.file("Q.JPG")).startsWith("\xFF\xD8"));
+    for (const char* name : {"src.png", "png.JPG"}) {
+        png.save(dir.file(name), "PNG");
+        ASSERT_TRUE(CopyXMLPhotoFile(dir.file(name), dir.file("Q.JPG"))) << name;
+        EXPECT_TRUE(zvtest::readFile(dir.file("Q.JPG")).startsWith("\xFF\xD8\xFF")) << name;
+        QFile::remove(dir.file("Q.JPG"));
+    }
+    // A file that is no image is refused, naming it, and nothing is written.
+    zvtest::writeFile(dir.file("P0000004.JPG"), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_FALSE(CopyXMLPhotoFile(dir.file("P0000004.JPG"), dir.file("R.JPG")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("R.JPG")));
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last().text,
+              u8("写真ファイルの形式が電子納品に対応していません。 75 (CopyXMLPhotoFile)\r\nFromFile:")
+                  + dir.file("P0000004.JPG") + u8(" ToFile:") + dir.file("R.JPG"));
 }
 
 // ---- the dialog's OK -----------------------------------------------------------

@@ -13,22 +13,11 @@
 #include "store/AlbumDocument.h"
 #include "xml/XmlHelpers.h"
 
-#include <QProcess>
+#include "support/XmlLint.h"
 
 namespace {
 
 using checktest::u8;
-
-QString validate(const QString& path)
-{
-    QProcess p;
-    p.setWorkingDirectory(QFileInfo(path).absolutePath());
-    p.start(u8("xmllint"), {u8("--valid"), u8("--noout"), u8("--nonet"), QFileInfo(path).fileName()});
-    if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
-        return u8("xmllint did not run");
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString()
-                                                                        : QString::fromUtf8(p.readAllStandardError());
-}
 
 QString property(const QString& name, const QString& value, const QString& extra = QString())
 {
@@ -89,7 +78,7 @@ TEST_F(ManagementFilesTest, ConstructionFileOnEveryDiskIsValidAgainstTheShippedD
     for (int disk = 1; disk <= 2; ++disk) {
         const QString file = image.diskFolder(disk) + u8("/INDEX_C.XML");
         EXPECT_TRUE(QFileInfo(image.diskFolder(disk) + u8("/INDE_C04.DTD")).isFile());
-        EXPECT_EQ(validate(file), QString()) << disk;
+        EXPECT_EQ(zvtest::xmllintVerdict(file), QString()) << disk;
         const QString text = zv::cp932::decode(zvtest::readFile(file));
         EXPECT_TRUE(text.startsWith(u8("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n<!DOCTYPE constdata SYSTEM \"INDE_C04.DTD\">\r\n")));
         EXPECT_TRUE(text.contains(u8("<メディア番号>%1</メディア番号>").arg(disk)));

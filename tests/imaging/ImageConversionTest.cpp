@@ -74,6 +74,13 @@ TEST(ImageConversionTest, DrawingsAreCopiedConvertedOrWrittenAsGroup4)
          "D0000001.JPG", "image/jpeg"},
         {"plan.pdf", [](const QString& p) { zvtest::writeFile(p, "%PDF-1.4\n%\xE2\xE3\n"); return true; },
          DraftCopyAction::CopyAsIs, "D0000001.PDF", ""},
+        // A name that claims another format: the content decides.
+        {"png.JPG", [](const QString& p) { return photos::makePng(p, 40, 30, false); },
+         DraftCopyAction::ConvertToJpeg, "D0000001.JPG", "image/jpeg"},
+        {"bilevel.jpg", [&](const QString& p) { return photos::makeBilevelTiff(p, lines, 1); },
+         DraftCopyAction::WriteG4Tiff, "D0000001.TIF", "image/tiff"},
+        {"jpeg.tif", [](const QString& p) { return photos::makeJpeg(p, 40, 30); }, DraftCopyAction::Copy,
+         "D0000001.JPG", "image/jpeg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,12 +123,40 @@ TEST(ImageConversionTest, DrawingsAreCopiedConvertedOrWrittenAsGroup4)
     }
 }
 
-TEST(ImageConversionTest, ListedFormatThatCannotBeReadFailsUnderItsJpegName)
+// A drawing format of the list that no image reader takes is not converted:
+// it keeps its own extension, which the delivery refuses.
+TEST(ImageConversionTest, ListedFormatThatCannotBeReadKeepsItsOwnName)
 {
     zvtest::TempDir dir;
     zvtest::writeFile(dir.file("site.dxf"), "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
-    const DraftCopyResult r = copyDeliveryDraft(dir.file("site.dxf"), dir.file("D0000002.JPG"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(r.fileName, "D0000002.JPG");
+    const DraftCopyPlan plan = planDraftCopy(dir.file("site.dxf"), dir.file("D0000002.JPG"));
+    EXPECT_EQ(plan.action, DraftCopyAction::CopyAsIs);
+    EXPECT_EQ(QFileInfo(plan.targetPath).fileName(), QStringLiteral("D0000002.DXF"));
+}
+
+// Photos enter the delivery image by their content.
+TEST(ImageConversionTest, PhotosAreCopiedConvertedOrRefusedByContent)
+{
+    zvtest::TempDir dir;
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        PhotoCopyAction action;
+    } cases[] = {
+        {"a.jpg", [](const QString& p) { return photos::makeJpeg(p, 40, 30); }, PhotoCopyAction::Copy},
+        {"a.tif", [](const QString& p) { return photos::makeJpeg(p, 40, 30); }, PhotoCopyAction::Copy},
+        {"png.JPG", [](const QString& p) { return photos::makePng(p, 40, 30, false); }, PhotoCopyAction::ConvertToJpeg},
+        {"tiff.jpg", [](const QString& p) { return photos::makeTiff(p, 40, 30); }, PhotoCopyAction::ConvertToJpeg},
+        {"bmp.jpg", [](const QString& p) { return photos::makeBmp(p, 40, 30); }, PhotoCopyAction::ConvertToJpeg},
+        {"text.jpg", [](const QString& p) { zvtest::writeFile(p, "root:x:0:0::/root:/bin/sh\n"); return true; },
+         PhotoCopyAction::Refuse},
+        {"empty.jpg", [](const QString& p) { zvtest::writeFile(p, QByteArray()); return true; }, PhotoCopyAction::Refuse},
+        {"gone.jpg", [](const QString&) { return true; }, PhotoCopyAction::Refuse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.make(source));
+        EXPECT_EQ(planPhotoCopy(source), c.action);
+    }
 }

@@ -59,34 +59,37 @@ TEST(ShootingDateTest, MissingFileHasNoDate)
     zvtest::TempDir dir;
     const ShootingDate d = readShootingDate(dir.file("gone.jpg"));
     EXPECT_FALSE(d.isValid());
-    EXPECT_EQ(shootingDateItemText(d, true, 10), QString());
 }
 
-TEST(ShootingDateTest, ItemTextDependsOnSourceVersionAndLength)
+// An album stores one form of date, whatever the date came from; the
+// delivery files get CCYY-MM-DD from any of the forms.
+TEST(ShootingDateTest, OneStoredFormPerAlbumAndDeliveryDatesFromAnyForm)
 {
-    ShootingDate exif;
-    exif.source = ShootingDateSource::DateTimeOriginal;
-    exif.exifText = QStringLiteral("2023:11:02 09:15:00");
-    exif.dateTime = parseExifDateTime(exif.exifText);
-    ShootingDate file;
-    file.source = ShootingDateSource::FileTime;
-    file.dateTime = QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59));
-
+    const QDate date(2024, 3, 5);
     const struct {
-        const ShootingDate* date;
         bool hasVersion;
         int length;
         const char* text;
-    } cases[] = {
-        {&exif, false, 8, "2023-11-02"},
-        {&exif, true, 10, "2023-11-02"},
-        {&file, false, 10, "20240305"},
-        {&file, true, 8, "20240305"},
-        {&file, true, 10, "2024-03-05"},
+    } stored[] = {
+        {true, 10, "2024-03-05"}, {true, 0, "2024-03-05"}, {true, 8, "20240305"}, {false, 10, "20240305"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(shootingDateItemText(*c.date, c.hasVersion, c.length), QString::fromLatin1(c.text))
+    for (const auto& c : stored)
+        EXPECT_EQ(storedShootingDate(date, c.hasVersion, c.length), QString::fromLatin1(c.text))
             << c.hasVersion << " " << c.length;
+    EXPECT_EQ(storedShootingDate(QDate(), true, 10), QString());
+
+    const struct {
+        const char* stored;
+        const char* delivered;
+    } delivered[] = {
+        {"2024-03-05", "2024-03-05"}, {"20240305", "2024-03-05"}, {"2024/03/05", "2024-03-05"},
+        {"2024/3/5", "2024-03-05"},   {" 20240305 ", "2024-03-05"},
+        // Not a date in one of the forms: left for the data check to report.
+        {"", ""}, {"20240230", "20240230"}, {"2024-3", "2024-3"}, {"令和6年3月5日", "令和6年3月5日"},
+        {"2024:03:05", "2024:03:05"}, {"２０２４０３０５", "２０２４０３０５"},
+    };
+    for (const auto& c : delivered)
+        EXPECT_EQ(deliveryShootingDate(QString::fromUtf8(c.stored)), QString::fromUtf8(c.delivered)) << c.stored;
 }
 
 TEST(ShootingDateTest, ParsesExifDateTexts)

@@ -126,6 +126,46 @@ TEST_F(ImportTest, GeneralAlbumKeepsTheSourceExtensionInCapitals)
     EXPECT_EQ(filesIn(stampFolder()), (QStringList{"P0000001.BMP", "P0000002.BMP", "P0000003.BMP"}));
 }
 
+// The content decides, not the name: what a construction album takes (JPEG
+// and TIFF content) and the extension of the copy, which is the content's.
+TEST_F(ImportTest, ContentDecidesWhatIsTakenAndHowTheCopyIsNamed)
+{
+    makeAlbum();
+    ASSERT_TRUE(photos::makeTiff(source("tiff.jpg"), 60, 40));
+    ASSERT_TRUE(photos::makeJpeg(source("jpeg.tif"), 60, 40));
+    ASSERT_TRUE(photos::makePng(source("png.jpg"), 60, 40, false));
+    writeFile(source("passwd.jpg"), "root:x:0:0:root:/root:/bin/bash\n");
+
+    const ImportRunResult r = manager.ImportFiles(
+        {source("tiff.jpg"), source("jpeg.tif"), source("png.jpg"), source("passwd.jpg")}, ImportTarget::unsortedBox());
+    ASSERT_EQ(r.photos.size(), 2);
+    EXPECT_EQ(r.photos[0]->PhotoFileName(), QStringLiteral("P0000001.TIF"));
+    EXPECT_EQ(r.photos[1]->PhotoFileName(), QStringLiteral("P0000002.JPG"));
+    EXPECT_EQ(readFile(photoFolder() + QStringLiteral("P0000001.TIF")), readFile(source("tiff.jpg")));
+    EXPECT_EQ(readFile(photoFolder() + QStringLiteral("P0000002.JPG")), readFile(source("jpeg.tif")));
+    EXPECT_EQ(filesIn(photoFolder()), (QStringList{"P0000001.TIF", "P0000002.JPG"}));
+    EXPECT_EQ(photoRows(), 2);
+
+    // Each refusal names its file.
+    ASSERT_EQ(r.refused.size(), 2);
+    EXPECT_EQ(r.refused[0].reason, QStringLiteral(
+        "管理基準で定められているファイル形式は「JPEG/TIFF」形式の為、取り込めませんでした。\r\r･png.jpg"));
+    EXPECT_TRUE(r.refused[1].reason.contains(QStringLiteral("passwd.jpg"))) << r.refused[1].reason.toStdString();
+    EXPECT_EQ(ui.texts().filter(QStringLiteral("png.jpg")).size(), 1);
+    EXPECT_EQ(ui.texts().filter(QStringLiteral("passwd.jpg")).size(), 1);
+}
+
+TEST_F(ImportTest, GeneralAlbumNamesTheCopyAfterItsContent)
+{
+    makeAlbum(true);
+    ASSERT_TRUE(photos::makePng(source("png.jpg"), 64, 48, false));
+    ASSERT_TRUE(photos::makeJpeg(source("jpeg.bmp"), 64, 48));
+    const ImportRunResult r = manager.ImportFiles({source("png.jpg"), source("jpeg.bmp")}, ImportTarget::unsortedBox());
+    ASSERT_EQ(r.photos.size(), 2);
+    EXPECT_EQ(filesIn(photoFolder()), (QStringList{"P0000001.PNG", "P0000002.JPG"}));
+    EXPECT_EQ(readFile(photoFolder() + QStringLiteral("P0000001.PNG")), readFile(source("png.jpg")));
+}
+
 TEST(ImportRules, ExtensionsMatchExactly)
 {
     struct Case {
@@ -183,7 +223,7 @@ TEST_F(ImportTest, ThirtyTwoBitImagesAreRefusedAndLeaveNothing)
     EXPECT_EQ(secondStore->database().photos().size(), 0);
 }
 
-TEST_F(ImportTest, ShootingDateFromExifThenFileTime)
+TEST_F(ImportTest, ShootingDateFromExifThenFileTimeInTheAlbumsForm)
 {
     struct Case {
         const char* name;
@@ -195,7 +235,8 @@ TEST_F(ImportTest, ShootingDateFromExifThenFileTime)
     const Case cases[] = {
         {"original.jpg", {QStringLiteral("2023:11:02 09:15:00"), QStringLiteral("2020:01:01 00:00:00")}, true,
          "2023-11-02"},
-        {"original-old.jpg", {QStringLiteral("2023:11:02 09:15:00"), {}}, false, "2023-11-02"},
+        // An album of the first format stores every date as YYYYMMDD.
+        {"original-old.jpg", {QStringLiteral("2023:11:02 09:15:00"), {}}, false, "20231102"},
         {"datetime.jpg", {{}, QStringLiteral("2022:07:31 23:59:59")}, true, "2022-07-31"},
         {"blank.jpg", {QStringLiteral("    :  :     :  :  "), {}}, true, "2024-03-05"},
         {"none.jpg", {}, true, "2024-03-05"},
@@ -366,6 +407,12 @@ TEST_F(ImportTest, ImportIntoAFolderFillsItemsAndPlacesTheRow)
     EXPECT_EQ(Import_FolderNew(album.FolderList(), QStringLiteral("施工状況写真\\道路土工\\2")), folder);
     EXPECT_EQ(Import_FolderNew(album.FolderList(), QStringLiteral("未整理箱\\x"), &error), nullptr);
     EXPECT_EQ(Import_FolderNew(album.FolderList(), QStringLiteral("a\\\\b"), &error), nullptr);
+    // A name with a forbidden character is refused, and the reason says so:
+    // nothing is converted to "@".
+    EXPECT_EQ(Import_FolderNew(album.FolderList(), QStringLiteral("施工状況写真\\x|y"), &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("フォルダ名に使用禁止の文字(\\ / : , ; * ? \" < > |)が\r"
+                                    "使用されているため、フォルダを作成できません：x|y"));
+    EXPECT_EQ(album.FolderList().SearchFolder(QStringLiteral("施工状況写真\\x@y")), nullptr);
 
     ASSERT_TRUE(photos::makeJpeg(source("掘削.jpg"), 64, 48));
     ASSERT_TRUE(photos::makeJpeg(source("b.jpg"), 64, 48));
@@ -392,7 +439,8 @@ TEST_F(ImportTest, PhotosFromMemoryAndFromTheCaller)
     Photo* lead = manager.AddPhotoFromLead(photos::quadrants(300, 200), QStringLiteral("2021:06:07 08:09:10"));
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(lead->PhotoFileName(), QStringLiteral("P0000001.JPG"));
-    EXPECT_EQ(lead->propertyList().value(QStringLiteral("撮影年月日")), QStringLiteral("2021/06/07"));
+    // The date of the image's comment, in the album's one form of date.
+    EXPECT_EQ(lead->propertyList().value(QStringLiteral("撮影年月日")), QStringLiteral("2021-06-07"));
     EXPECT_EQ(imaging::readImageInfo(lead->PhotoFullPath()).bitsPerPixel, 24);
     EXPECT_EQ(imaging::readImageInfo(lead->StampFullPath()).width, 128);
 

@@ -1,12 +1,17 @@
 #include "UiTestSupport.h"
 
 #include "app/AppState.h"
+#include "app/StartUp.h"
+#include "board/BlackboardRetrieval.h"
 #include "import/PhotoListManager.h"
 #include "model/Album.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedInteraction.h"
+#include "platform/TextCodec.h"
 #include "editing/PhotoClipboard.h"
 #include "support/TestSupport.h"
 #include "ui/AlbumUI.h"
+#include "ui/AlbumUIStartUpHost.h"
 #include "ui/FrmCheck.h"
 #include "ui/PlaceholderPane.h"
 
@@ -495,4 +500,41 @@ TEST_F(AlbumUITest, SplittersAreClampedInTheWindow)
     QWidget* list = window->pane(PaneId::ListPhotoFolder)->widget();
     EXPECT_EQ(list->x(), l.splitter2Left() + l.splitterWidth());
     EXPECT_EQ(list->x() + list->width(), l.clientWidth());
+}
+
+// Step 16 of the start-up through the desktop's host: the blackboard search
+// is initialised; without a retrieval library that fails and is logged.
+TEST_F(AlbumUITest, StartUpInitialisesTheBlackboardSearchAndLogsAFailure)
+{
+    zv::paths::setUserDataDir(m_data.path());
+    zv::appState().programDir = zvtest::installData();
+    AlbumUIStartUpHost host(*window);
+    zv::StartUp startUp(host);
+
+    zv::BlackboardSearch unavailable;
+    zv::BlackboardSearch* previous = zv::setBlackboardSearch(&unavailable);
+    startUp.initBlackboardSearch();
+    EXPECT_FALSE(unavailable.isInitialised());
+    const QString log = zv::cp932::decode(zvtest::readFile(m_data.file(QStringLiteral("STDOLOG.LOG"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Init_Clusterに失敗しました--1"))) << log.toStdString();
+
+    // A library that finds its data: the search is on.
+    struct Ready : zv::BlackboardRetrieval {
+        QString dataFolder;
+        int Init_Cluster(const QString& folder) override
+        {
+            dataFolder = folder;
+            return 0;
+        }
+        int Board_QueryImage(const QString&, const QString&) override { return 0; }
+    };
+    auto library = std::make_unique<Ready>();
+    Ready* ready = library.get();
+    zv::BlackboardSearch search(std::move(library));
+    zv::setBlackboardSearch(&search);
+    startUp.initBlackboardSearch();
+    EXPECT_TRUE(search.isInitialised());
+    EXPECT_EQ(ready->dataFolder, zvtest::installData() + QStringLiteral("/bdata/"));
+    zv::setBlackboardSearch(previous);
+    zv::paths::setUserDataDir(QString());
 }

@@ -78,7 +78,7 @@ TEST_F(StartMenuWindows, MenuListsTheShippedStandardsUnderTheirTabs)
         int currentTab;
     };
     const QList<Case> cases = {
-        {nullptr, {{kR0503, kH2209}, {kMaff}, {}, {}, {kGeneral}}, 0},
+        {nullptr, kShippedTabs, 0},
         {"MLIT_R0503.env,0,0\r\nMAFF_H3103.env,1,2\r\nZorvaneI.env,1,9\r\nMLIT_H2209.env,1,3\r\n",
          {{}, {}, {kMaff}, {kH2209}, {kGeneral}}, 2},
     };
@@ -238,15 +238,15 @@ TEST_F(StartMenuWindows, StandardSelectionWindow)
     const QStringList shown = captions(w);
     for (const char* text : {"設　定", "閉じる", "作成する電子納品データに適用する要領・基準を選択します。"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(texts(w.categoryList()), QStringList({QStringLiteral("国の機関")}));
+    EXPECT_EQ(texts(w.categoryList()), kCatalogueCategories);
     EXPECT_EQ(texts(w.sectionList()), QStringList({QStringLiteral("国土交通省"), QStringLiteral("農林水産省")}));
-    EXPECT_EQ(w.standardList()->count(), 2);
+    EXPECT_EQ(texts(w.standardList()), kMlitCatalogue);
     EXPECT_EQ(w.standardList()->currentRow(), 0);
     EXPECT_TRUE(w.setButton()->isEnabled());
 
     // Another section lists its own standards.
     w.sectionList()->setCurrentRow(1);
-    EXPECT_EQ(texts(w.standardList()), QStringList({kMaff}));
+    EXPECT_EQ(texts(w.standardList()), QStringList({kMaff, kMaffH1504}));
 
     // A cancelled location keeps the window open; a given one sets the choice.
     EXPECT_FALSE(w.clickSet());
