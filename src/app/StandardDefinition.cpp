@@ -17,6 +17,7 @@ std::optional<StandardDefinition> StandardDefinition::read(const QString& progra
     d.fileName = fileName;
     d.name = nodeText(firstChildElement(doc.root(), QStringLiteral("Name")));
     d.kind = nodeText(firstChildElement(doc.root(), QStringLiteral("Kind")));
+    d.checkRuleFile = GetAttribute(firstChildElement(doc.root(), QStringLiteral("Check")), QStringLiteral("XMLFile"));
     for (xmlNodePtr c : childElements(firstChildElement(doc.root(), QStringLiteral("Combination")))) {
         const QString tag = nodeName(c).toLower();
         if (tag == QLatin1String("photo"))

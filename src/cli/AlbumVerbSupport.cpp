@@ -2,6 +2,8 @@
 
 #include "app/Environment.h"
 #include "app/Version.h"
+#include "cli/Cli.h"
+#include "delivery/CheckResults.h"
 #include "model/AlbumFiles.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -59,6 +61,17 @@ std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path, AlbumAccess acce
     if (!opened->album.openAlbum(opened->persister))
         return nullptr;
     return opened;
+}
+
+void printCheckRows(const CheckResultModel& results)
+{
+    for (const CheckRow& row : results.rows()) {
+        QStringList cells;
+        for (const QString& cell : row.cells)
+            cells << lineValue(cell);
+        out(cells.join(QLatin1Char('\t')));
+    }
+    out(QStringLiteral("エラー件数\t%1").arg(results.count()));
 }
 
 QString lineValue(const QString& value)

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace zv {
+class CheckResultModel;
+}
+
 namespace zv::cli {
 
 // An album opened by a verb: the album object, its database store and the
@@ -35,6 +39,10 @@ enum class AlbumAccess {
 // Opens the album document at `path` with its database, as the main window
 // does. The reasons of a failure have been shown; nullptr then.
 std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path, AlbumAccess access = AlbumAccess::Change);
+
+// The rows of a delivery data check, one TAB-separated line each, then
+// "エラー件数" and their number.
+void printCheckRows(const CheckResultModel& results);
 
 // Escapes a value for one TAB-separated line: "\" -> "\\", TAB -> "\t",
 // CR -> "\r", LF -> "\n", any other control character (C0, DEL, C1) ->

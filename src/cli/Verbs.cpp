@@ -12,6 +12,8 @@ int verbSet(const QStringList& args);
 int verbStandards(const QStringList& args);
 int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
+int verbCheck(const QStringList& args);
+int verbIndex(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
 int verbPrint(const QStringList& args);
@@ -27,7 +29,9 @@ const QList<Verb>& verbs()
         {"standards", "standards",   "スタートメニューに表示する要領・基準を一覧表示します（タブ番号、名称、環境設定ファイル）", &verbStandards},
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
         {"attach-drawing", "attach-drawing ALBUM.csa KEY FILE [--title TEXT]", "参考図ファイル（JPEG、TIFF）を写真KEYの参考図としてアルバムに登録します（タイトルの既定はファイル名）", &verbAttachDrawing},
-        {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
+        {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos] [--no-check] [--continue-on-check-errors]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します。データチェックでエラーがあればその行を表示して中止します（--continue-on-check-errors で続行、--no-check でチェックしない）", &verbExport},
+        {"index",  "index ALBUM.csa [--add-group NAME]... [ITEM=VALUE | ITEM#N=VALUE]...", "管理情報（工事管理ファイルの項目）を番号、まとまり、項目、値のタブ区切りで表示します。値の設定（#N は同名のN番目）や繰り返す項目のまとまりの追加をしてアルバムに保存します", &verbIndex},
+        {"check",  "check ALBUM.csa [--csv OUT.csv] [--replace] [--pixels MIN,MAX] [--exif] [--authenticity]", "アルバム全体の納品データチェックを行い、エラーをタブ区切りで表示します（終了コード 0 エラーなし、1 エラーあり、2 チェックできなかった・中断した）。--csv は結果をCSVファイルに出力、--replace は利用禁止文字を自動置換、--pixels は画素数（万画素、空欄は制限なし）を検査します", &verbCheck},
         {"print", "print ALBUM.csa (--pdf OUT.pdf | --docx OUT.docx | --printer NAME) [--folder PATH] [--format NAME] [--pages A-B]", "アルバムの印刷設定で写真帳を組み、PDFまたはWord文書（.docx）に書き出すかプリンタに送り、ページ数を表示します（--format は 3Photos、2Photos、Free、Zoom、Index、Board または表示名）", &verbPrint},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };

@@ -1,6 +1,7 @@
 #include "delivery/AlbumExportXmlCore.h"
 
 #include "delivery/AlbumPersisterXml.h"
+#include "delivery/DataCheck.h"
 #include "delivery/MediaList.h"
 #include "delivery/StandardCatalogue.h"
 #include "model/Album.h"
@@ -210,9 +211,24 @@ bool AlbumExportXmlCore::prepareBaseFolder()
     return true;
 }
 
+CheckRunResult AlbumExportXmlCore::runBuiltInCheck()
+{
+    m_check = std::make_unique<DataCheck>();
+    if (!m_check->setAlbum(m_album))
+        return {0, false};
+    m_check->setIsAllAlbum(m_isAllAlbum);
+    m_check->setIsCheckXML(onlyMarked);
+    m_check->reportEnd = false;
+    m_check->prettyPrint = prettyPrint;
+    m_check->softTagBlank = softTagBlank;
+    const DataCheck::Outcome outcome = m_check->run();
+    return {m_check->rowCount(), outcome == DataCheck::Outcome::Completed};
+}
+
 AlbumExportXmlCore::OkResult AlbumExportXmlCore::ok()
 {
     m_disks = 0;
+    m_check.reset();
     if (!m_album || !m_okEnabled)
         return OkResult::Stay;
 
@@ -224,9 +240,13 @@ AlbumExportXmlCore::OkResult AlbumExportXmlCore::ok()
     if (!computeLimit())
         return OkResult::Stay;
 
-    // 3. delivery data check
-    if (dataCheck && runDataCheck) {
-        const int errors = runDataCheck(*m_album, m_isAllAlbum, onlyMarked);
+    // 3. delivery data check: the image is written only after a check that
+    // ended normally without rows, or after OK on the question.
+    if (dataCheck) {
+        const CheckRunResult check = runDataCheck ? runDataCheck(*m_album, m_isAllAlbum, onlyMarked) : runBuiltInCheck();
+        if (!check.completed)
+            return OkResult::Closed;
+        const int errors = check.rows;
         if (errors > 0) {
             const Answer a = interaction().question(
                 kConfirm,

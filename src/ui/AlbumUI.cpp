@@ -13,7 +13,11 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "editing/PhotoClipboard.h"
+#include "delivery/CheckComponents.h"
+#include "delivery/IndexData.h"
 #include "ui/AlbumExportXML.h"
+#include "ui/FrmCheck.h"
+#include "ui/IndexDataDialog.h"
 #include "ui/AlbumOpenCheck.h"
 #include "ui/ListPhotoFolderCtl.h"
 #include "ui/PaneHelpers.h"
@@ -518,6 +522,7 @@ void AlbumUI::registerWindowCommands()
     m_actions.insert(QStringLiteral("FileExit"), [this] { close(); });
     m_actions.insert(QStringLiteral("TmpVisible"), [this] { toggleUnsortedBox(); });
     m_actions.insert(QStringLiteral("FileExportXML"), [this] { Command_FileXMLExport(true); });
+    m_actions.insert(QStringLiteral("ToolCheck"), [this] { Command_ToolCheck(true); });
     m_actions.insert(QStringLiteral("PhotoWindow"), [this] { photoWindowButton(); });
     m_actions.insert(QStringLiteral("ToolExplorer"), [this] {
         // The import component's last folder; the home folder when it has none.
@@ -968,6 +973,8 @@ void AlbumUI::unbindPanes()
 
 void AlbumUI::albumClosed()
 {
+    if (m_checkWindow)
+        m_checkWindow->close();
     setAlbumCommands(false);
     unbindPanes();
     updateCaption();
@@ -1054,20 +1061,100 @@ bool AlbumUI::loadAlbum(const QString& albumPath, const std::function<bool()>& l
     return loaded;
 }
 
+Album* AlbumUI::albumWithEditsCommitted()
+{
+    Album* album = m_session ? m_session->album() : nullptr;
+    if (album) {
+        if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
+            list->commitPendingEdit();
+    }
+    return album;
+}
+
 void AlbumUI::Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder)
+{
+    if (Album* album = albumWithEditsCommitted())
+        m_hooks.exportXml(*album, isAllAlbum, targetFolder);
+}
+
+void AlbumUI::Command_ToolCheck(bool isAllAlbum, const QString& targetFolder)
+{
+    Album* album = albumWithEditsCommitted();
+    if (!album)
+        return;
+    if (!isAllAlbum)
+        album->PhotoList().CheckSelectPhoto(targetFolder);
+    openCheckWindow(*album, isAllAlbum);
+}
+
+void AlbumUI::openCheckWindow(Album& album, bool isAllAlbum)
+{
+    if (m_checkWindow)
+        m_checkWindow->close();
+    auto* window = new FrmCheck(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_checkWindow = window;
+    window->activePhotoProperty = [this](const QString& key, const QString& item) { ActivePhotoProperty(key, item); };
+    window->editIndexData = [this](const QString& name, int number) { editIndexData(name, number); };
+    window->saveFile = [this](const QString& title, const QString& filter, const QString& start) {
+        return m_hooks.saveFile(title, filter, start);
+    };
+    window->check().saveAlbumDocument = [this](Album&) { return m_session && m_session->save(); };
+    window->setAlbum(&album);
+    window->setIsAllAlbum(isAllAlbum);
+    if (!isAllAlbum)
+        window->setIsCheckXML(true);
+    window->show();
+}
+
+FrmCheck* AlbumUI::checkWindow() const
+{
+    return m_checkWindow.data();
+}
+
+bool AlbumUI::editIndexData(const QString& itemName, int number)
 {
     Album* album = m_session ? m_session->album() : nullptr;
     if (!album)
-        return;
-    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
-        list->commitPendingEdit();
-    m_hooks.exportXml(*album, isAllAlbum, targetFolder);
+        return false;
+    if (indexEditor().available()) {
+        // The external editor edits the exchange file in place.
+        const QString path = indexdata::exchangeFilePath();
+        QString error;
+        setEnabled(false);
+        const bool edited = indexdata::writeExchangeFile(*album, path, &error)
+            && indexEditor().edit(path, {QStringLiteral("/DATA=IndexData.xml"), QStringLiteral("/cal=zorvane")}, &error)
+            && indexdata::readExchangeFile(*album, path, &error);
+        setEnabled(true);
+        if (!edited) {
+            showMessage(QString(), error, MessageIcon::Warning);
+            return false;
+        }
+        return m_session->save();
+    }
+    const std::optional<WorksExplanation> works = WorksExplanation::load(AlbumStandard::of(*album).worksFile);
+    IndexDataDialog dialog(*album, works, this);
+    if (!itemName.isEmpty())
+        dialog.selectItem(itemName, number);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return m_session->save();
 }
 
 void AlbumUI::runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder)
 {
     AlbumExportXML dialog(this);
     AlbumExportXmlCore& core = dialog.core();
+    // Cancel on the question after check errors shows the check window with
+    // the rows of the export's check.
+    core.showCheckResults = [this, &core, &album, isAllAlbum] {
+        const DataCheck* check = core.lastCheck();
+        if (!check)
+            return;
+        openCheckWindow(album, isAllAlbum);
+        if (m_checkWindow)
+            m_checkWindow->showResultsOf(*check);
+    };
     core.saveAlbumDatabase = [this](Album&) { return m_session && m_session->save(); };
     core.openFolder = [this](const QString& folder) { m_hooks.openExternal(folder); };
     core.status = [this](const QString& text) { changeStatusBar(text); };

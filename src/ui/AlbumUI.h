@@ -6,6 +6,7 @@
 #include "ui/PaneLayout.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QMainWindow>
 #include <QVector>
 
@@ -20,6 +21,8 @@ class QMenu;
 class QToolBar;
 
 namespace zv::ui {
+
+class FrmCheck;
 
 class PaneSplitter;
 class PaneArea;
@@ -141,6 +144,16 @@ public:
     void Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder = QString());
     QString batchListFile() const { return m_batchListFile; }
 
+    // "ToolCheck": the delivery data check window for the whole album, or
+    // for the photos of a classification folder (marked selected first).
+    void Command_ToolCheck(bool isAllAlbum = true, const QString& targetFolder = QString());
+    // The management information editor: the external index editor when one
+    // is installed, else the index data dialog; on an item of that name and
+    // running number when given. True when the data was edited and stored.
+    bool editIndexData(const QString& itemName = QString(), int number = 0);
+    // The delivery data check window last opened (null when none is open).
+    FrmCheck* checkWindow() const;
+
     // Jumps to a photo's item (delivery check, search window).
     void ActivePhotoProperty(const QString& photoKey, const QString& itemName);
     void SearchActivePhotoProperty(const QString& photoKey, const QString& itemName);
@@ -204,6 +217,9 @@ private:
                       const QString& on, const QString& off, const QString& ok, const QString& cancel);
     void finalUnload();
     void runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder);
+    void openCheckWindow(Album& album, bool isAllAlbum);
+    // The open album after a pending grid edit was committed; null without one.
+    Album* albumWithEditsCommitted();
 
     std::array<std::unique_ptr<AlbumPane>, kPaneCount> m_panes;
     std::unique_ptr<AlbumSession> m_session;
@@ -231,6 +247,7 @@ private:
     bool m_closingFromProgram = false;
     bool m_unloaded = false;
     bool m_lastOpenInUse = false;
+    QPointer<FrmCheck> m_checkWindow;
 
     friend class PaneArea;
 };

@@ -163,6 +163,10 @@ std::unique_ptr<Desktop> buildDesktop(const DesktopChoosers& choosers, Interacti
     // Delivery output of a folder (its photos are marked by the tree).
     tree->setCommandHandler(QStringLiteral("PopupExportXML"),
                             [&window](const QString& folder) { window.Command_FileXMLExport(false, folder); });
+    // The delivery data check of a folder and the management information editor.
+    tree->setCommandHandler(QStringLiteral("Check"),
+                            [&window](const QString& folder) { window.Command_ToolCheck(false, folder); });
+    tree->setManagementEditor([&window] { return window.editIndexData(); });
     auto list = std::make_unique<ListPhotoFolderCtl>();
     list->setFileChooser(c.openFiles);
     list->setSaveChooser(c.savePhoto);

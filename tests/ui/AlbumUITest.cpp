@@ -12,11 +12,13 @@
 #include "support/TestSupport.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
+#include "ui/FrmCheck.h"
 #include "ui/PlaceholderPane.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPointer>
 
 #include <functional>
 #include <QMenu>
@@ -386,6 +388,25 @@ TEST_F(AlbumUITest, DeliveryOutputOpensForTheWholeAlbumFromMenuAndToolBar)
     EXPECT_EQ(runs[0], std::make_pair(true, QString()));
     EXPECT_EQ(runs[1], std::make_pair(true, QString()));
     EXPECT_EQ(runs[2], std::make_pair(false, QStringLiteral("A\\B")));
+}
+
+TEST_F(AlbumUITest, DeliveryCheckOpensFromTheToolBarAndClosesWithTheAlbum)
+{
+    EXPECT_FALSE(window->isCommandEnabled(QStringLiteral("ToolCheck")));
+    openFakeAlbum();
+    ASSERT_TRUE(window->isCommandEnabled(QStringLiteral("ToolCheck")));
+    EXPECT_TRUE(window->menuAction(QStringLiteral("ToolCheck"))->isEnabled());
+    window->toolAction(QStringLiteral("ToolCheck"))->trigger();
+    QPointer<FrmCheck> check = window->checkWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->check().album(), session->album());
+    EXPECT_TRUE(check->check().isAllAlbum());
+
+    interaction.queueAnswer(zv::Answer::Yes);
+    ASSERT_TRUE(window->closeAlbum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(check.isNull());
 }
 
 TEST_F(AlbumUITest, CloseQuestionNoKeepsTheAlbumAndShowsNoStartMenu)
