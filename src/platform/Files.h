@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zv::files {
 
@@ -19,6 +20,15 @@ WriteResult writeAtomic(const QString& path, const QByteArray& data);
 // write-out of every file is started first, then each is waited for, then
 // the folders, deepest first.
 WriteResult syncTree(const QString& folder);
+
+// Flushes the given files to disk (write-out of all started first, then each
+// waited for), then the folders that hold them, for a run that added a few
+// files to a large folder without flushing each one.
+WriteResult syncFiles(const QStringList& paths);
+
+// Flushes one folder's own entries (names added, renamed or removed in it),
+// not what lies below.
+WriteResult syncFolder(const QString& folder);
 
 // Starts writing a file's data to disk without waiting for it, so that the
 // disk works while the next files are written (a later syncTree waits).
