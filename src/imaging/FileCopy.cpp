@@ -1,5 +1,7 @@
 #include "imaging/FileCopy.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <atomic>
@@ -155,6 +157,52 @@ files::WriteResult copyFileExact(const QString& source, const QString& target, C
         ::unlink(tempPath.constData());
         r.error = writeError(target, err);
         return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+files::WriteResult copyFolderExact(const QString& source, const QString& target, CopyDurability durability,
+                                   const std::function<bool(const QString& relative)>& onFile, bool* stopped)
+{
+    if (stopped)
+        *stopped = false;
+    files::WriteResult r;
+    const QDir from(source);
+    if (!from.exists()) {
+        r.error = QStringLiteral("コピー元のフォルダがありません：%1").arg(source);
+        return r;
+    }
+    if (!QDir().mkpath(target)) {
+        r.error = QStringLiteral("フォルダを作成できません：%1").arg(target);
+        return r;
+    }
+    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System
+                                | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = from.relativeFilePath(info.filePath());
+        const QString destination = QDir(target).filePath(relative);
+        if (info.isDir()) {
+            if (!QDir().mkpath(destination)) {
+                r.error = QStringLiteral("フォルダを作成できません：%1").arg(destination);
+                return r;
+            }
+            continue;
+        }
+        if (!info.isFile())
+            continue;
+        QDir().mkpath(QFileInfo(destination).path());
+        const files::WriteResult one = copyFileExact(info.filePath(), destination, durability);
+        if (!one.ok)
+            return one;
+        if (onFile && !onFile(relative)) {
+            if (stopped)
+                *stopped = true;
+            return r;
+        }
     }
     r.ok = true;
     return r;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zv::imaging {
 
 // When a copy is on disk.
@@ -21,5 +23,16 @@ enum class CopyDurability {
 // copy leaves the target as it was and no temporary file behind.
 files::WriteResult copyFileExact(const QString& source, const QString& target,
                                  CopyDurability durability = CopyDurability::FlushEachFile);
+
+// Copies every file of `source` and of its sub-folders into `target` (made
+// when missing) byte for byte, each through copyFileExact with `durability`,
+// replacing files of the same names. Symbolic links are not followed or
+// copied. `onFile` runs after each copied file with its path relative to the
+// source; when it returns false the copy stops there and `stopped` is set
+// (the result is then not ok, without an error text).
+files::WriteResult copyFolderExact(const QString& source, const QString& target,
+                                   CopyDurability durability = CopyDurability::FlushEachFile,
+                                   const std::function<bool(const QString& relative)>& onFile = {},
+                                   bool* stopped = nullptr);
 
 } // namespace zv::imaging
