@@ -14,6 +14,10 @@ int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
+int verbBackup(const QStringList& args);
+int verbRestore(const QStringList& args);
+int verbMerge(const QStringList& args);
+int verbCopy(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -27,6 +31,10 @@ const QList<Verb>& verbs()
         {"import", "import ALBUM.csa [--folder PATH] FILE|DIR...", "写真ファイル（フォルダはその中の画像ファイルを名前順に）をアルバムの未整理箱、または分類フォルダPATH（\\区切り、無ければ作成）に取り込みます", &verbImport},
         {"attach-drawing", "attach-drawing ALBUM.csa KEY FILE [--title TEXT]", "参考図ファイル（JPEG、TIFF）を写真KEYの参考図としてアルバムに登録します（タイトルの既定はファイル名）", &verbAttachDrawing},
         {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
+        {"backup", "backup ALBUM.csa OUTDIR [--split MB | --media N]", "アルバムをバックアップします（一括、指定容量またはメディア一覧のN番目の容量で分割した Media1, Media2, ...）。書き込んだアルバムファイルまたはメディアのフォルダを表示します", &verbBackup},
+        {"restore", "restore BACKUP OUTDIR | restore ALBUM.csa --generation yyyymmdd_hhmmss", "バックアップ（一括バックアップのアルバムファイル、または分割バックアップのフォルダ）をOUTDIRに復元します。--generation ではアルバムのBackUpフォルダの世代を戻します（現在のアルバムは先に世代として保存）", &verbRestore},
+        {"merge", "merge ALBUM.csa OTHER.csa|PHOTO.XML", "ほかのアルバム、または電子納品データ（PHOTO.XML）をアルバムに取り込みます", &verbMerge},
+        {"copy", "copy ALBUM.csa NEW.csa [--template]", "アルバムを別のアルバムファイルとして保存します。--template では写真・参考図・ダイジェストを除いたテンプレートアルバムを作成します", &verbCopy},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };
     return table;

@@ -1,0 +1,21 @@
+#include "backup/Destination.h"
+
+#include "backup/BackupTexts.h"
+#include "platform/Interaction.h"
+
+namespace zv::backup {
+
+bool stopBackup(const QString& text)
+{
+    showMessage(backuptexts::StopTitle, text, MessageIcon::Warning);
+    return false;
+}
+
+bool refusesDestination(const AlbumLayout& album, const QString& destination)
+{
+    if (samePath(destination, album.folder) || isSameOrInside(destination, album.filesFolder()))
+        return !stopBackup(backuptexts::DestinationInsideAlbum);
+    return false;
+}
+
+} // namespace zv::backup
