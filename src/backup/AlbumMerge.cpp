@@ -305,8 +305,8 @@ private:
         QStringList quoted;
         for (const QString& c : columns)
             quoted << SqlConnection::quoteIdentifier(c);
-        // A folder's photos keep their order: they go in PListNo order.
-        SqlQuery q = m_conn.query(QStringLiteral("SELECT %1 FROM %2.PHOTOT ORDER BY PListNo, FolderNo, rowid")
+        // A folder's photos keep their order: they go folder by folder in PListNo order.
+        SqlQuery q = m_conn.query(QStringLiteral("SELECT %1 FROM %2.PHOTOT ORDER BY FolderNo, PListNo, rowid")
                                       .arg(quoted.join(QLatin1Char(',')), kOther));
         int a = 0;
         while (q.next()) {

@@ -244,7 +244,7 @@ private:
                 }
                 continue;
             }
-            const QString item = name == QLatin1String("参考図MIME") ? QStringLiteral("参考図-MIME") : name;
+            const QString item = name == QStringLiteral("参考図MIME") ? QStringLiteral("参考図-MIME") : name;
             if (n == 1)
                 setItem(photo, item + QStringLiteral("001"), textOf(g));
             else if (!photo.setMultiValueItem(item, n, textOf(g)))

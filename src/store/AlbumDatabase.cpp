@@ -1353,12 +1353,11 @@ bool AlbumDatabase::attachAs(const QString& path, const QString& schemaName, boo
     const QString name = readOnly ? QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded())
                                         + QStringLiteral("?mode=ro")
                                   : path;
-    if (!m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {name, schemaName}))
-        return fail(op);
-    // Reading the schema takes the lock at once: a database held by another
-    // program is reported here, not half-way through a merge.
+    // Attaching reads the schema, and so takes the lock at once: a database
+    // held by another program is reported here, not half-way through a merge.
     m_conn.clearError();
-    m_conn.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(q(schemaName)));
+    if (m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {name, schemaName}))
+        m_conn.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(q(schemaName)));
     if (const int code = m_conn.errorCode()) {
         const QString text = m_conn.errorText();
         m_conn.exec(QStringLiteral("DETACH DATABASE ?1"), {schemaName});
