@@ -36,6 +36,8 @@ inline const QString NoAlbumChosen = QStringLiteral("バックアップするア
                                      + QStringLiteral("処理を中断します。");
 inline const QString BadSplitSize = QStringLiteral("分割容量の設定が不正です。") + CR
                                     + QStringLiteral("5以上の整数値を入力してください。");
+inline const QString NoMediumChosen = QStringLiteral("分割するメディアを選択してください。");
+inline const QString NoDestination = QStringLiteral("バックアップ先のフォルダを指定してください。");
 inline const QString NoFilesFolder = QStringLiteral("アルバムの写真ファイルを格納したフォルダが") + CR
                                      + QStringLiteral("所定の場所にありません。");
 inline const QString ErrorTitle = QStringLiteral("エラー");

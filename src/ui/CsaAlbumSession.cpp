@@ -2,7 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/Environment.h"
+#include "app/UserSettings.h"
 #include "app/Version.h"
+#include "backup/AlbumBackup.h"
+#include "backup/BackupTexts.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/Photo.h"
@@ -150,6 +153,14 @@ bool CsaAlbumSession::openAlbum(const QString& albumPath)
         m_album->saveAlbum(*m_persister);
     }
     repairPhotoDefinitions(*m_album);
+
+    // The generation copy of the album as it was opened.
+    backup::BackupContext context;
+    context.openAlbum = m_album.get();
+    context.torima = appState().isTorima();
+    const int kept = backup::keptGenerations(appState().settings.value(UserSettings::BackUp));
+    if (!backup::MakeGenerationBackup(path, kept, context))
+        showMessage(backuptexts::ConfirmTitle, backuptexts::GenerationFailed, MessageIcon::Error);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "import/PhotoListManager.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
+#include "ui/BackupCommands.h"
 #include "ui/CsaAlbumSession.h"
 #include "ui/DesktopInteraction.h"
 #include "ui/FrmMenu.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
         zv::StartUp::endProgram(host);
     };
     window.setHooks(hooks);
+    // Backups, save-as and merging another album or delivery data.
+    zv::ui::installBackupCommands(window);
     // The start menu (start-up and the new/open command) and its settings windows.
     zv::ui::installStartMenuWindows(window, host);
 
