@@ -93,36 +93,22 @@ WriteResult syncTree(const QString& folder)
     return r;
 }
 
-WriteResult syncFiles(const QStringList& paths)
-{
-    WriteResult r;
-    QStringList folders;
-    for (const QString& path : paths) {
-        withOpened(path, 0, [](int fd) { startWriteBack(fd); return 0; });
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    for (const QString& path : paths) {
-        if (const int error = withOpened(path, 0, [](int fd) { return ::fdatasync(fd); })) {
-            r.error = QStringLiteral("ファイルをディスクに書き込めません：%1（%2）").arg(path, qt_error_string(error));
-            return r;
-        }
-    }
-    for (const QString& folder : folders) {
-        const WriteResult f = syncFolder(folder);
-        if (!f.ok)
-            return f;
-    }
-    r.ok = true;
-    return r;
-}
-
 WriteResult syncFolder(const QString& folder)
 {
     WriteResult r;
     if (const int error = withOpened(folder, O_DIRECTORY, [](int fd) { return ::fsync(fd); })) {
         r.error = QStringLiteral("ファイルをディスクに書き込めません：%1（%2）").arg(folder, qt_error_string(error));
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+WriteResult syncFileSystem(const QString& path)
+{
+    WriteResult r;
+    if (const int error = withOpened(path, 0, [](int fd) { return ::syncfs(fd); })) {
+        r.error = QStringLiteral("ファイルをディスクに書き込めません：%1（%2）").arg(path, qt_error_string(error));
         return r;
     }
     r.ok = true;

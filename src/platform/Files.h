@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace zv::files {
 
@@ -21,14 +20,14 @@ WriteResult writeAtomic(const QString& path, const QByteArray& data);
 // the folders, deepest first.
 WriteResult syncTree(const QString& folder);
 
-// Flushes the given files to disk (write-out of all started first, then each
-// waited for), then the folders that hold them, for a run that added a few
-// files to a large folder without flushing each one.
-WriteResult syncFiles(const QStringList& paths);
-
 // Flushes one folder's own entries (names added, renamed or removed in it),
 // not what lies below.
 WriteResult syncFolder(const QString& folder);
+
+// Flushes everything written so far to the file system that holds `path`,
+// in one call: for a run that wrote thousands of files, far cheaper than
+// flushing them one by one (each of which commits the file system's journal).
+WriteResult syncFileSystem(const QString& path);
 
 // Starts writing a file's data to disk without waiting for it, so that the
 // disk works while the next files are written (a later syncTree waits).
