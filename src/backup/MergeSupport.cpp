@@ -198,7 +198,10 @@ bool MergedFiles::copy(const QString& source, const QString& target, QString* er
 
 bool MergedFiles::flush(QString* error)
 {
-    const files::WriteResult r = files::syncFiles(m_paths);
+    if (m_paths.isEmpty())
+        return true;
+    // One flush of the file system rather than one per file.
+    const files::WriteResult r = files::syncFileSystem(m_paths.constFirst());
     if (!r.ok)
         *error = r.error;
     return r.ok;

@@ -103,7 +103,8 @@ void StagedFolder::discard()
 
 bool StagedFolder::commit(QString* error)
 {
-    const files::WriteResult flushed = files::syncTree(m_temp);
+    // One flush of the file system: the tree may hold tens of thousands of files.
+    const files::WriteResult flushed = files::syncFileSystem(m_temp);
     if (!flushed.ok) {
         *error = flushed.error;
         return false;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 
 #include <atomic>
 #include <cerrno>
@@ -177,6 +178,7 @@ files::WriteResult copyFolderExact(const QString& source, const QString& target,
         r.error = QStringLiteral("フォルダを作成できません：%1").arg(target);
         return r;
     }
+    QSet<QString> made{QDir::cleanPath(target)};
     QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System
                                 | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
@@ -190,11 +192,16 @@ files::WriteResult copyFolderExact(const QString& source, const QString& target,
                 r.error = QStringLiteral("フォルダを作成できません：%1").arg(destination);
                 return r;
             }
+            made.insert(QDir::cleanPath(destination));
             continue;
         }
         if (!info.isFile())
             continue;
-        QDir().mkpath(QFileInfo(destination).path());
+        const QString parent = QFileInfo(destination).path();
+        if (!made.contains(QDir::cleanPath(parent))) {
+            QDir().mkpath(parent);
+            made.insert(QDir::cleanPath(parent));
+        }
         const files::WriteResult one = copyFileExact(info.filePath(), destination, durability);
         if (!one.ok)
             return one;
