@@ -5,14 +5,17 @@
 #include "BackupFixture.h"
 
 #include "backup/AlbumBackup.h"
+#include "backup/AlbumLayout.h"
 #include "backup/AlbumMerge.h"
 #include "backup/AlbumRestore.h"
 #include "backup/BackupRun.h"
 #include "backup/BackupTexts.h"
 #include "backup/Generations.h"
 #include "backup/SplitPlan.h"
+#include "store/AlbumDatabaseError.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 
@@ -124,6 +127,22 @@ TEST_F(OpenAlbum, DestinationRulesAndAnOlderBackupInThePlace)
     EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 }
 
+TEST_F(OpenAlbum, AnAlbumHeldByAnotherProgramIsNotBackedUp)
+{
+    ScriptedInteraction ui;
+    const QString otherPath = dir.file(QStringLiteral("他/使用中.csa"));
+    {
+        BackupAlbum other(otherPath);
+        ASSERT_TRUE(other.create());
+    }
+    store::AlbumDatabase holder; // another program's hold on it
+    ASSERT_TRUE(holder.open(backup::AlbumLayout::of(otherPath).databaseFile()));
+    const QString target = dir.file(QStringLiteral("保存先"));
+    EXPECT_FALSE(backup::BackupAlbum(otherPath, target, context));
+    EXPECT_EQ(ui.lastShown().text, store::dbmessages::inUse(otherPath));
+    EXPECT_TRUE(zvtest::filesBelow(target).isEmpty());
+}
+
 TEST_F(OpenAlbum, CancelDuringTheCopyLeavesNothing)
 {
     ScriptedInteraction ui;
@@ -171,6 +190,8 @@ TEST(SplitBackup, TwelvePhotosOverThreeMediaAndBackAgain)
         const int drawings = i == 2 || i == 6 || i == 10 ? 1 : i == 7 ? 2 : 0;
         ASSERT_TRUE(album.photo(QStringLiteral("写真%1").arg(i), 1000000, drawings, folder, i % 4 == 3, i % 5 == 0));
     }
+    // A photo whose stamp is missing keeps its row: the backup mirrors the album.
+    ASSERT_TRUE(QFile::remove(album.album.PhotoList().Item(QStringLiteral("P0000011"))->StampFullPath()));
     // The order in a folder is not the order of the rows.
     ASSERT_TRUE(album.store->database().setPhotoOrder(
         {QStringLiteral("P0000004.JPG"), QStringLiteral("P0000001.JPG"), QStringLiteral("P0000006.JPG"),
@@ -235,6 +256,40 @@ TEST(SplitBackup, TwelvePhotosOverThreeMediaAndBackAgain)
     EXPECT_EQ(zvtest::semanticDump(restored.store->database().connection(),
                                    QDir(out).filePath(QStringLiteral("分割.Files"))),
               expected);
+}
+
+TEST(SplitBackup, MediumByMediumAsksForEachMediumAndRefusesAUsedOne)
+{
+    zvtest::TempDir dir;
+    ScriptedInteraction ui;
+    BackupAlbum album(dir.file(QStringLiteral("媒体.csa")));
+    ASSERT_TRUE(album.create());
+    for (int i = 1; i <= 9; ++i)
+        ASSERT_TRUE(album.photo(QStringLiteral("写真%1").arg(i), 1000000));
+    backup::BackupContext context;
+    context.openAlbum = &album.album;
+    const QString drive = dir.file(QStringLiteral("drive"));
+    QDir().mkpath(drive);
+
+    // A medium that already holds a backup: Cancel stops with nothing written.
+    QDir().mkpath(QDir(drive).filePath(QStringLiteral("Media1")));
+    ui.queueAnswers({Answer::Ok, Answer::Cancel});
+    EXPECT_FALSE(backup::SplitBackupToMedia(album.path(), drive, 5, context));
+    EXPECT_EQ(ui.questions().at(0).text, texts::SplitStart);
+    EXPECT_EQ(ui.questions().at(1).text, texts::MediumUsed);
+    EXPECT_EQ(ui.lastShown().text, texts::Interrupted);
+    EXPECT_TRUE(zvtest::filesBelow(drive).isEmpty());
+
+    // The user changes the medium (here: empties the folder) and goes on.
+    QDir(QDir(drive).filePath(QStringLiteral("Media1"))).removeRecursively();
+    ui.clear();
+    ui.queueAnswers({Answer::Ok, Answer::Ok, Answer::Ok});
+    ASSERT_TRUE(backup::SplitBackupToMedia(album.path(), drive, 5, context)) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.questions().size(), 3);
+    EXPECT_EQ(ui.questions().at(1).title, texts::mediumDoneTitle(1));
+    EXPECT_EQ(ui.questions().at(2).text, texts::NextMedium);
+    EXPECT_EQ(ui.lastShown().text, texts::Done);
+    EXPECT_EQ(backup::mediaAlbumFiles(drive).size(), 3);
 }
 
 TEST(SplitBackup, APhotoLargerThanAMediumIsRefusedBeforeAnythingIsWritten)
