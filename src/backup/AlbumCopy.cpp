@@ -4,11 +4,9 @@
 #include "backup/AlbumBackup.h"
 
 #include "backup/BackupRun.h"
-#include "backup/BackupSource.h"
 #include "backup/BackupTexts.h"
 #include "backup/Destination.h"
 #include "backup/WholeAlbumCopy.h"
-#include "platform/DiskSpace.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 
@@ -16,47 +14,30 @@
 #include <QFileInfo>
 
 namespace zv::backup {
-namespace {
 
 namespace texts = backuptexts;
-
-void noteWritten(const BackupContext& context, const QString& path)
-{
-    if (context.written)
-        context.written->append(path);
-}
-
-} // namespace
 
 bool BackupAlbum(const QString& albumFile, const QString& destination, const BackupContext& context)
 {
     const AlbumLayout album = AlbumLayout::of(albumFile, context.torima);
     if (refusesDestination(album, destination))
         return false;
-    const AlbumLayout target = album.in(destination);
+    WholeCopyTarget copy;
+    copy.layout = album.in(destination);
+    copy.layout.databaseName.clear(); // the source's
 
     // 1: an album of that name in the destination.
-    if (QFileInfo::exists(target.albumFile())
+    if (QFileInfo::exists(copy.layout.albumFile())
         && interaction().question(texts::ContinueTitle, texts::AlbumExists, Buttons::YesNo, Answer::No)
                != Answer::Yes)
         return stopBackup(texts::Stopped);
-
     // 2: room on the destination's drive.
-    const qint64 free = files::freeSpace(destination);
-    if (free < 0 || files::folderSize(album.filesFolder()) >= free)
-        return stopBackup(texts::TooLarge);
+    if (refusesRoom(album, destination))
+        return false;
 
-    BackupSource source;
-    if (!source.open(albumFile, context.openAlbum, context.torima))
-        return false;
     BackupRun run(texts::ProgressTitle, texts::ProgressCaption);
-    run.begin();
-    WholeCopyTarget copy;
-    copy.layout = target;
-    copy.layout.databaseName = source.layout().databaseName;
-    if (!writeWholeCopy(source, copy, run))
+    if (!copyWholeAlbum(albumFile, copy, context, run))
         return false;
-    noteWritten(context, target.albumFile());
     run.step(7);
     run.report(texts::DoneTitle, texts::Done, MessageIcon::Information);
     return true;
@@ -65,7 +46,10 @@ bool BackupAlbum(const QString& albumFile, const QString& destination, const Bac
 bool CopyAlbumTo(const QString& albumFile, const QString& newAlbumFile, const BackupContext& context)
 {
     const AlbumLayout album = AlbumLayout::of(albumFile, context.torima);
-    const AlbumLayout target = album.renamedTo(newAlbumFile, context.torima);
+    WholeCopyTarget copy;
+    copy.layout = album.renamedTo(newAlbumFile, context.torima);
+    copy.userTemplates = context.torima;
+    const AlbumLayout& target = copy.layout;
     if (samePath(target.albumFile(), album.albumFile()) || samePath(target.filesFolder(), album.filesFolder())) {
         showMessage(texts::StopTitle, texts::CopyOntoItself, MessageIcon::Warning);
         return false;
@@ -80,17 +64,9 @@ bool CopyAlbumTo(const QString& albumFile, const QString& newAlbumFile, const Ba
                != Answer::Yes)
         return stopBackup(texts::Stopped);
 
-    BackupSource source;
-    if (!source.open(albumFile, context.openAlbum, context.torima))
-        return false;
     BackupRun run(texts::ProgressTitle, texts::ProgressCaption);
-    run.begin();
-    WholeCopyTarget copy;
-    copy.layout = target;
-    copy.userTemplates = context.torima;
-    if (!writeWholeCopy(source, copy, run))
+    if (!copyWholeAlbum(albumFile, copy, context, run))
         return false;
-    noteWritten(context, target.albumFile());
     run.end();
     if (!context.shuttingDown)
         showMessage(texts::SavedTitle, texts::Saved, MessageIcon::Information);
@@ -105,28 +81,21 @@ bool MakeTemplateAlbum(const QString& albumFile, const QString& templateName, co
         return false;
     }
     const AlbumLayout album = AlbumLayout::of(albumFile, context.torima);
-    const AlbumLayout target =
-        album.renamedTo(QDir(folder).filePath(templateName + album.extension), context.torima);
+    WholeCopyTarget copy;
+    copy.layout = album.renamedTo(QDir(folder).filePath(templateName + album.extension), context.torima);
+    copy.layout.databaseName = templateName + QStringLiteral(".accdb");
+    copy.emptyAlbum = true;
     // 1: an album of that name.
-    if (QFileInfo::exists(target.albumFile()) || QFileInfo::exists(target.filesFolder())) {
+    if (QFileInfo::exists(copy.layout.albumFile()) || QFileInfo::exists(copy.layout.filesFolder())) {
         showMessage(texts::TemplateStopTitle, texts::templateExists(templateName), MessageIcon::Warning);
         return false;
     }
-    if (isSameOrInside(target.folder, album.filesFolder()))
+    if (isSameOrInside(copy.layout.folder, album.filesFolder()))
         return stopBackup(texts::DestinationInsideAlbum);
 
-    BackupSource source;
-    if (!source.open(albumFile, context.openAlbum, context.torima))
-        return false;
     BackupRun run(texts::TemplateTitle, texts::TemplateCaption);
-    run.begin();
-    WholeCopyTarget copy;
-    copy.layout = target;
-    copy.layout.databaseName = templateName + QStringLiteral(".accdb");
-    copy.emptyAlbum = true;
-    if (!writeWholeCopy(source, copy, run))
+    if (!copyWholeAlbum(albumFile, copy, context, run))
         return false;
-    noteWritten(context, target.albumFile());
     run.report(texts::SavedTitle, texts::TemplateSaved, MessageIcon::Information);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "app/Version.h"
 #include "backup/AlbumLayout.h"
 #include "backup/BackupRun.h"
+#include "backup/BackupSource.h"
 #include "backup/MergeSupport.h"
 #include "backup/MergeTexts.h"
 #include "model/Album.h"
@@ -15,6 +16,7 @@
 #include "platform/Interaction.h"
 #include "platform/StdoLog.h"
 #include "store/AlbumPersisterCsa.h"
+#include "store/DatabaseCopy.h"
 #include "store/DatabaseAlbumStore.h"
 #include "xml/XmlHelpers.h"
 
@@ -411,20 +413,13 @@ private:
     {
         if (!m_conn.hasTable(QStringLiteral("DIGESTT"), kOther))
             return true;
-        const QStringList columns = m_conn.columns(QStringLiteral("DIGESTT"), kOther);
-        const QStringList own = m_conn.columns(QStringLiteral("DIGESTT"));
-        QStringList names, values;
-        for (const QString& c : columns) {
-            if (!own.contains(c, Qt::CaseInsensitive))
-                continue;
-            names << SqlConnection::quoteIdentifier(c);
-            values << (c.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0
-                           ? QStringLiteral("?1")
-                           : SqlConnection::quoteIdentifier(c));
-        }
-        return m_conn.exec(QStringLiteral("INSERT INTO main.DIGESTT (%1) SELECT %2 FROM %3.DIGESTT WHERE PhotoNo=?2 "
-                                          "ORDER BY rowid")
-                               .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(',')), kOther),
+        return m_conn.exec(store::copyRowsStatement(m_conn, kOther, QStringLiteral("main"), QStringLiteral("DIGESTT"),
+                                                    QStringLiteral("WHERE PhotoNo=?2 ORDER BY rowid"),
+                                                    [](const QString& c) {
+                                                        return c.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0
+                                                                   ? QStringLiteral("?1")
+                                                                   : QString();
+                                                    }),
                            {newNo, oldNo});
     }
 
@@ -490,15 +485,7 @@ bool mergeAlbum(Album& album, const QString& otherFile, BackupRun& run, const Me
     if (!store || !store->IsConnected())
         return false;
     store::AlbumDatabase& db = store->database();
-    PhotoList& list = album.PhotoList();
-    struct ResetKeys {
-        PhotoList& list;
-        ~ResetKeys()
-        {
-            list.resetKeyCache();
-            list.DraftList().resetKeyCache();
-        }
-    } resetKeys{list};
+    const KeyCacheReset resetKeys(album.PhotoList());
 
     const AlbumLayout other = AlbumLayout::of(otherFile, false);
     if (samePath(otherFile, album.albumPath()) || samePath(other.filesFolder(), albumfiles::filesFolder(album.albumPath()))) {
@@ -511,8 +498,7 @@ bool mergeAlbum(Album& album, const QString& otherFile, BackupRun& run, const Me
 
     const QString database = other.databaseFile();
     if (!QFileInfo::exists(database)) {
-        showMessage(QString(), QStringLiteral("データベースファイル") + database + QStringLiteral("が存在しません"),
-                    MessageIcon::Warning);
+        showMissingDatabase(database);
         return false;
     }
     db.detach(kOther); // a leftover of an earlier run; nothing when none
@@ -528,30 +514,10 @@ bool mergeAlbum(Album& album, const QString& otherFile, BackupRun& run, const Me
         return false;
 
     AlbumMerger merger(album, db, other, options, run);
-    store::SqlTransaction tx(db.connection());
-    if (!tx.begin()) {
-        store->reportLastError();
-        return false;
-    }
-    QString error;
-    if (!merger.run(otherFile)) {
-        tx.rollback();
-        merger.files().removeAll();
+    if (!inOneTransaction(*store, merger.files(), [&] { return merger.run(otherFile); })) {
         r.cancelled = run.cancelled();
         return false;
     }
-    if (!merger.files().flush(&error)) {
-        tx.rollback();
-        merger.files().removeAll();
-        showMessage(QStringLiteral("FileCopy"), error, MessageIcon::Warning);
-        return false;
-    }
-    if (!tx.commit()) {
-        merger.files().removeAll();
-        showMessage(QStringLiteral("DBInsertData"), db.connection().errorText(), MessageIcon::Warning);
-        return false;
-    }
-    merger.files().keep();
     merger.apply();
     r.photos = merger.photoCount();
     r.drawings = merger.drawingCount();

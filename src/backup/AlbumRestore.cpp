@@ -62,20 +62,12 @@ bool RestoreAlbum(const QString& backupAlbumFile, const QString& outDir, const B
                       + target.albumFile());
     if (isSameOrInside(outDir, backup.filesFolder()))
         return refuse(QStringLiteral("バックアップのファイルフォルダの中には復元できません。"));
-    BackupSource source;
-    if (!source.open(backupAlbumFile, context.openAlbum, context.torima))
-        return false;
     BackupRun run(kRestoreTitle, kRestoreCaption);
-    run.begin();
     WholeCopyTarget copy;
     copy.layout = target;
-    copy.layout.databaseName = source.layout().databaseName;
+    copy.layout.databaseName.clear(); // the source's
     copy.userTemplates = context.torima;
-    if (!writeWholeCopy(source, copy, run))
-        return false;
-    if (context.written)
-        context.written->append(target.albumFile());
-    return true;
+    return copyWholeAlbum(backupAlbumFile, copy, context, run);
 }
 
 bool RestoreGeneration(const QString& albumFile, const QString& generation, const BackupContext& context)

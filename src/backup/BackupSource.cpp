@@ -8,6 +8,12 @@
 
 namespace zv::backup {
 
+void showMissingDatabase(const QString& databaseFile)
+{
+    showMessage(QString(), QStringLiteral("データベースファイル") + databaseFile + QStringLiteral("が存在しません"),
+                MessageIcon::Warning);
+}
+
 store::AlbumDatabase* openDatabaseOf(Album* album)
 {
     if (!album)
@@ -32,8 +38,7 @@ bool BackupSource::open(const QString& albumFile, Album* openAlbum, bool torima)
     }
     const QString database = m_layout.databaseFile();
     if (!QFileInfo::exists(database)) {
-        showMessage(QString(), QStringLiteral("データベースファイル") + database + QStringLiteral("が存在しません"),
-                    MessageIcon::Warning);
+        showMissingDatabase(database);
         return false;
     }
     store::AlbumDatabaseOpenOptions options;

@@ -41,6 +41,9 @@ private:
     Album* m_album = nullptr;
 };
 
+// "データベースファイル" + path + "が存在しません" (an album without its database).
+void showMissingDatabase(const QString& databaseFile);
+
 // The album database of the album open in this program, or nullptr.
 store::AlbumDatabase* openDatabaseOf(Album* album);
 

@@ -397,15 +397,7 @@ bool importDeliveryData(Album& album, xmlNodePtr root, const QString& baseFolder
     auto* store = dynamic_cast<DatabaseAlbumStore*>(album.store());
     if (!store || !store->IsConnected() || !root)
         return false;
-    PhotoList& list = album.PhotoList();
-    struct ResetKeys {
-        PhotoList& list;
-        ~ResetKeys()
-        {
-            list.resetKeyCache();
-            list.DraftList().resetKeyCache();
-        }
-    } resetKeys{list};
+    const KeyCacheReset resetKeys(album.PhotoList());
 
     const QList<xmlNodePtr> entries = childElements(root, kPhotoEntry);
     if (entries.isEmpty()) {
@@ -417,30 +409,10 @@ bool importDeliveryData(Album& album, xmlNodePtr root, const QString& baseFolder
             return false;
 
     DeliveryImporter importer(album, *store, baseFolder, run);
-    store::SqlTransaction tx(store->database().connection());
-    if (!tx.begin()) {
-        store->reportLastError();
-        return false;
-    }
-    if (!importer.run(entries)) {
-        tx.rollback();
-        importer.files().removeAll();
+    if (!inOneTransaction(*store, importer.files(), [&] { return importer.run(entries); })) {
         r.cancelled = run.cancelled();
         return false;
     }
-    QString error;
-    if (!importer.files().flush(&error)) {
-        tx.rollback();
-        importer.files().removeAll();
-        showMessage(QStringLiteral("FileCopy"), error, MessageIcon::Warning);
-        return false;
-    }
-    if (!tx.commit()) {
-        importer.files().removeAll();
-        showMessage(QStringLiteral("DBInsertData"), store->database().connection().errorText(), MessageIcon::Warning);
-        return false;
-    }
-    importer.files().keep();
     importer.apply();
     r.photos = importer.photoCount();
     r.drawings = importer.drawingCount();

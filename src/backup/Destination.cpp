@@ -1,6 +1,7 @@
 #include "backup/Destination.h"
 
 #include "backup/BackupTexts.h"
+#include "platform/DiskSpace.h"
 #include "platform/Interaction.h"
 
 namespace zv::backup {
@@ -15,6 +16,14 @@ bool refusesDestination(const AlbumLayout& album, const QString& destination)
 {
     if (samePath(destination, album.folder) || isSameOrInside(destination, album.filesFolder()))
         return !stopBackup(backuptexts::DestinationInsideAlbum);
+    return false;
+}
+
+bool refusesRoom(const AlbumLayout& album, const QString& destination)
+{
+    const qint64 free = files::freeSpace(destination);
+    if (free < 0 || files::folderSize(album.filesFolder()) >= free)
+        return !stopBackup(backuptexts::TooLarge);
     return false;
 }
 

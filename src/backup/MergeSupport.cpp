@@ -5,7 +5,9 @@
 #include "model/FolderList.h"
 #include "model/PhotoList.h"
 #include "platform/Files.h"
+#include "platform/Interaction.h"
 #include "store/AlbumDatabase.h"
+#include "store/DatabaseAlbumStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,6 +207,34 @@ bool MergedFiles::flush(QString* error)
     if (!r.ok)
         *error = r.error;
     return r.ok;
+}
+
+KeyCacheReset::~KeyCacheReset()
+{
+    m_list.resetKeyCache();
+    m_list.DraftList().resetKeyCache();
+}
+
+bool inOneTransaction(DatabaseAlbumStore& store, MergedFiles& files, const std::function<bool()>& work)
+{
+    store::SqlTransaction tx(store.database().connection());
+    if (!tx.begin()) {
+        store.reportLastError();
+        return false;
+    }
+    QString error;
+    const bool done = work();
+    if (done && !files.flush(&error))
+        showMessage(QStringLiteral("FileCopy"), error, MessageIcon::Warning);
+    else if (done && !tx.commit())
+        showMessage(QStringLiteral("DBInsertData"), store.database().connection().errorText(), MessageIcon::Warning);
+    else if (done) {
+        files.keep();
+        return true;
+    }
+    tx.rollback();
+    files.removeAll();
+    return false;
 }
 
 void MergedFiles::removeAll()

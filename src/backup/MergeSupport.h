@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace zv {
 class Album;
+class DatabaseAlbumStore;
 class FolderList;
+class PhotoList;
 namespace store {
 class AlbumDatabase;
 }
@@ -98,5 +101,24 @@ public:
 private:
     QStringList m_paths;
 };
+
+// Sets the next-key caches of the photo and drawing lists back when it goes,
+// so that the next new key is computed afresh whatever a merge gave.
+class KeyCacheReset {
+public:
+    explicit KeyCacheReset(PhotoList& list) : m_list(list) {}
+    ~KeyCacheReset();
+    KeyCacheReset(const KeyCacheReset&) = delete;
+    KeyCacheReset& operator=(const KeyCacheReset&) = delete;
+
+private:
+    PhotoList& m_list;
+};
+
+// Runs `work` (which writes rows and copies files into `files`) in one
+// transaction of the album database. The copies are flushed before the
+// commit; when `work` fails, the flush fails or the commit fails, the
+// transaction is rolled back and the copies are removed. True when committed.
+bool inOneTransaction(DatabaseAlbumStore& store, MergedFiles& files, const std::function<bool()>& work);
 
 } // namespace zv::backup

@@ -123,26 +123,6 @@ struct MediumRow {
     QString newName;
 };
 
-QString columnList(const QStringList& columns)
-{
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << SqlConnection::quoteIdentifier(c);
-    return quoted.join(QLatin1Char(','));
-}
-
-// The columns of `table` copied as they are, except those `replace` gives an
-// expression for.
-QString selectList(const QStringList& columns, const std::function<QString(const QString&)>& replace)
-{
-    QStringList expressions;
-    for (const QString& c : columns) {
-        const QString e = replace(c);
-        expressions << (e.isEmpty() ? SqlConnection::quoteIdentifier(c) : e);
-    }
-    return expressions.join(QLatin1Char(','));
-}
-
 // "CASE WHEN col=?old THEN ?new ELSE col END": a value naming the old file
 // takes the new name.
 QString renamed(const QString& column, int oldParam, int newParam)
@@ -151,13 +131,27 @@ QString renamed(const QString& column, int oldParam, int newParam)
     return QStringLiteral("CASE WHEN %1=?%2 THEN ?%3 ELSE %1 END").arg(c).arg(oldParam).arg(newParam);
 }
 
+// The expression `parameter` for the column `name`, none for the others.
+std::function<QString(const QString&)> bindColumns(const QList<QPair<QString, QString>>& columns,
+                                                   const QString& renamedPrefix = {}, int oldParam = 0,
+                                                   int newParam = 0)
+{
+    return [=](const QString& c) {
+        for (const auto& [name, parameter] : columns)
+            if (c.compare(name, Qt::CaseInsensitive) == 0)
+                return parameter;
+        if (!renamedPrefix.isEmpty() && c.startsWith(renamedPrefix, Qt::CaseInsensitive))
+            return renamed(c, oldParam, newParam);
+        return QString();
+    };
+}
+
 // Fills the medium's database (attached as one schema) in one transaction:
 // all folder rows, the medium's photo rows, their drawing and digest rows
 // with the new numbers and file names, and the version row.
 bool fillMediumDatabase(SqlConnection& db, const QList<MediumRow>& photos, const QList<MediumRow>& drafts,
                         const QHash<int, int>& photoNumbers, QString* error)
 {
-    const QString m = SqlConnection::quoteIdentifier(kMediumSchema);
     auto failed = [&] {
         *error = db.errorText();
         db.execScript(QStringLiteral("ROLLBACK"));
@@ -165,55 +159,31 @@ bool fillMediumDatabase(SqlConnection& db, const QList<MediumRow>& photos, const
     };
     if (!db.execScript(QStringLiteral("BEGIN IMMEDIATE")))
         return failed();
+    const QString main = QStringLiteral("main");
     for (const QString& table : {QStringLiteral("FOLDERT"), QStringLiteral("Data")}) {
-        if (!db.hasTable(table) || !db.hasTable(table, kMediumSchema))
-            continue;
-        const QString cols = columnList(db.columns(table));
-        if (!db.execScript(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM main.%2 ORDER BY rowid")
-                               .arg(m, table, cols)))
+        if (db.hasTable(table) && db.hasTable(table, kMediumSchema)
+            && !db.execScript(store::copyRowsStatement(db, main, kMediumSchema, table, QStringLiteral("ORDER BY rowid"))))
             return failed();
     }
-    const QStringList photoColumns = db.columns(QStringLiteral("PHOTOT"));
-    const QString photoSql =
-        QStringLiteral("INSERT INTO %1.PHOTOT (%2) SELECT %3 FROM main.PHOTOT WHERE rowid=?4")
-            .arg(m, columnList(photoColumns), selectList(photoColumns, [](const QString& c) {
-                     if (c.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0)
-                         return QStringLiteral("?1");
-                     if (c.compare(QLatin1String("PhotoFileName"), Qt::CaseInsensitive) == 0)
-                         return QStringLiteral("?2");
-                     if (c.startsWith(QLatin1String("PCol"), Qt::CaseInsensitive))
-                         return renamed(c, 3, 2);
-                     return QString();
-                 }));
+    const QString photoSql = store::copyRowsStatement(
+        db, main, kMediumSchema, QStringLiteral("PHOTOT"), QStringLiteral("WHERE rowid=?4"),
+        bindColumns({{QStringLiteral("PhotoNo"), QStringLiteral("?1")}, {QStringLiteral("PhotoFileName"), QStringLiteral("?2")}},
+                    QStringLiteral("PCol"), 3, 2));
     for (const MediumRow& p : photos)
         if (!db.exec(photoSql, {p.newNo, p.newName, p.oldName, p.rowid}))
             return failed();
-
-    const QStringList draftColumns = db.columns(QStringLiteral("DRAFTT"));
-    const QString draftSql =
-        QStringLiteral("INSERT INTO %1.DRAFTT (%2) SELECT %3 FROM main.DRAFTT WHERE rowid=?5")
-            .arg(m, columnList(draftColumns), selectList(draftColumns, [](const QString& c) {
-                     if (c.compare(QLatin1String("DraftNo"), Qt::CaseInsensitive) == 0)
-                         return QStringLiteral("?1");
-                     if (c.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0)
-                         return QStringLiteral("?2");
-                     if (c.compare(QLatin1String("DraftFileName"), Qt::CaseInsensitive) == 0)
-                         return QStringLiteral("?3");
-                     if (c.startsWith(QLatin1String("DCol"), Qt::CaseInsensitive))
-                         return renamed(c, 4, 3);
-                     return QString();
-                 }));
+    const QString draftSql = store::copyRowsStatement(
+        db, main, kMediumSchema, QStringLiteral("DRAFTT"), QStringLiteral("WHERE rowid=?5"),
+        bindColumns({{QStringLiteral("DraftNo"), QStringLiteral("?1")},
+                     {QStringLiteral("PhotoNo"), QStringLiteral("?2")},
+                     {QStringLiteral("DraftFileName"), QStringLiteral("?3")}},
+                    QStringLiteral("DCol"), 4, 3));
     for (const MediumRow& d : drafts)
         if (!db.exec(draftSql, {d.newNo, photoNumbers.value(d.oldNo), d.newName, d.oldName, d.rowid}))
             return failed();
-
-    const QStringList digestColumns = db.columns(QStringLiteral("DIGESTT"));
-    const QString digestSql =
-        QStringLiteral("INSERT INTO %1.DIGESTT (%2) SELECT %3 FROM main.DIGESTT WHERE PhotoNo=?2 ORDER BY rowid")
-            .arg(m, columnList(digestColumns), selectList(digestColumns, [](const QString& c) {
-                     return c.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("?1")
-                                                                                          : QString();
-                 }));
+    const QString digestSql = store::copyRowsStatement(db, main, kMediumSchema, QStringLiteral("DIGESTT"),
+                                                       QStringLiteral("WHERE PhotoNo=?2 ORDER BY rowid"),
+                                                       bindColumns({{QStringLiteral("PhotoNo"), QStringLiteral("?1")}}));
     for (const MediumRow& p : photos)
         if (!db.exec(digestSql, {p.newNo, p.oldNo}))
             return failed();
@@ -365,9 +335,8 @@ bool SplitBackupToFolder(const QString& albumFile, const QString& destination, d
     if (refusesDestination(album, destination))
         return false;
     // 1: room on the destination's drive.
-    const qint64 free = files::freeSpace(destination);
-    if (free < 0 || files::folderSize(album.filesFolder()) >= free)
-        return stopBackup(texts::TooLarge);
+    if (refusesRoom(album, destination))
+        return false;
 
     BackupSource source;
     if (!source.open(albumFile, context.openAlbum, context.torima))

@@ -1,6 +1,7 @@
 #include "backup/WholeAlbumCopy.h"
 
 #include "app/AlbumFileCheck.h"
+#include "backup/AlbumBackup.h"
 #include "backup/BackupRun.h"
 #include "backup/BackupSource.h"
 #include "backup/BackupTexts.h"
@@ -207,6 +208,21 @@ bool writeWholeCopy(BackupSource& source, const WholeCopyTarget& target, BackupR
         run.unexpected(error);
         return false;
     }
+    return true;
+}
+
+bool copyWholeAlbum(const QString& albumFile, WholeCopyTarget target, const BackupContext& context, BackupRun& run)
+{
+    BackupSource source;
+    if (!source.open(albumFile, context.openAlbum, context.torima))
+        return false;
+    run.begin();
+    if (target.layout.databaseName.isEmpty())
+        target.layout.databaseName = source.layout().databaseName;
+    if (!writeWholeCopy(source, target, run))
+        return false;
+    if (context.written)
+        context.written->append(target.layout.albumFile());
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 namespace zv::backup {
 
+struct BackupContext;
 class BackupRun;
 class BackupSource;
 
@@ -21,5 +22,10 @@ struct WholeCopyTarget {
 // "エラー箇所: ") continue from 3: files folder 3, sub-folders 4, database 5,
 // album file 6. Reports every failure and a cancel through `run`.
 bool writeWholeCopy(BackupSource& source, const WholeCopyTarget& target, BackupRun& run);
+
+// Opens the source album (its failures reported), shows the progress window
+// and writes the copy; the database keeps the source's file name unless the
+// target names one. Notes the album file written in the context.
+bool copyWholeAlbum(const QString& albumFile, WholeCopyTarget target, const BackupContext& context, BackupRun& run);
 
 } // namespace zv::backup

@@ -133,6 +133,26 @@ bool createEmptyLike(SqlConnection& source, const QString& target, QString* erro
     return true;
 }
 
+QString copyRowsStatement(SqlConnection& db, const QString& fromSchema, const QString& toSchema,
+                          const QString& table, const QString& tail,
+                          const std::function<QString(const QString& column)>& replace)
+{
+    const QStringList target = db.columns(table, toSchema);
+    QStringList names, expressions;
+    for (const QString& column : db.columns(table, fromSchema)) {
+        if (!target.contains(column, Qt::CaseInsensitive))
+            continue;
+        const QString quoted = SqlConnection::quoteIdentifier(column);
+        const QString expression = replace ? replace(column) : QString();
+        names << quoted;
+        expressions << (expression.isEmpty() ? quoted : expression);
+    }
+    return QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM %5.%2 %6")
+        .arg(SqlConnection::quoteIdentifier(toSchema), SqlConnection::quoteIdentifier(table),
+             names.join(QLatin1Char(',')), expressions.join(QLatin1Char(',')),
+             SqlConnection::quoteIdentifier(fromSchema), tail);
+}
+
 bool integrityOk(SqlConnection& connection, QString* report)
 {
     QStringList lines;

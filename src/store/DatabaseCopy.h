@@ -41,6 +41,16 @@ QStringList schemaStatements(SqlConnection& source, const QString& schema = QStr
 // indexes of `source` (no rows). False with `error` when it cannot.
 bool createEmptyLike(SqlConnection& source, const QString& target, QString* error);
 
+// "INSERT INTO to.table (columns) SELECT expressions FROM from.table " + `tail`:
+// copies rows between two databases of one connection (the open one and an
+// attached one). The columns are those of the source table that the target
+// table has too; `replace` gives the expression of a column that is not
+// copied as it is (an empty text: copied as it is). Values come in as bound
+// parameters referenced in the expressions and `tail`.
+QString copyRowsStatement(SqlConnection& db, const QString& fromSchema, const QString& toSchema,
+                          const QString& table, const QString& tail,
+                          const std::function<QString(const QString& column)>& replace = {});
+
 // Runs SQLite's integrity check; true when it reports "ok".
 bool integrityOk(SqlConnection& connection, QString* report = nullptr);
 
