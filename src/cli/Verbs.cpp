@@ -17,6 +17,10 @@ int verbIndex(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
 int verbPrint(const QStringList& args);
+int verbBackup(const QStringList& args);
+int verbRestore(const QStringList& args);
+int verbMerge(const QStringList& args);
+int verbCopy(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -33,6 +37,10 @@ const QList<Verb>& verbs()
         {"index",  "index ALBUM.csa [--add-group NAME]... [ITEM=VALUE | ITEM#N=VALUE]...", "管理情報（工事管理ファイルの項目）を番号、まとまり、項目、値のタブ区切りで表示します。値の設定（#N は同名のN番目）や繰り返す項目のまとまりの追加をしてアルバムに保存します", &verbIndex},
         {"check",  "check ALBUM.csa [--csv OUT.csv] [--replace] [--pixels MIN,MAX] [--exif] [--authenticity]", "アルバム全体の納品データチェックを行い、エラーをタブ区切りで表示します（終了コード 0 エラーなし、1 エラーあり、2 チェックできなかった・中断した）。--csv は結果をCSVファイルに出力、--replace は利用禁止文字を自動置換、--pixels は画素数（万画素、空欄は制限なし）を検査します", &verbCheck},
         {"print", "print ALBUM.csa (--pdf OUT.pdf | --docx OUT.docx | --printer NAME) [--folder PATH] [--format NAME] [--pages A-B]", "アルバムの印刷設定で写真帳を組み、PDFまたはWord文書（.docx）に書き出すかプリンタに送り、ページ数を表示します（--format は 3Photos、2Photos、Free、Zoom、Index、Board または表示名）", &verbPrint},
+        {"backup", "backup ALBUM.csa OUTDIR [--split MB | --media N]", "アルバムをバックアップします（一括、指定容量またはメディア一覧のN番目の容量で分割した Media1, Media2, ...）。書き込んだアルバムファイルまたはメディアのフォルダを表示します", &verbBackup},
+        {"restore", "restore BACKUP OUTDIR | restore ALBUM.csa --generation yyyymmdd_hhmmss", "バックアップ（一括バックアップのアルバムファイル、または分割バックアップのフォルダ）をOUTDIRに復元します。--generation ではアルバムのBackUpフォルダの世代を戻します（現在のアルバムは先に世代として保存）", &verbRestore},
+        {"merge", "merge ALBUM.csa OTHER.csa|PHOTO.XML", "ほかのアルバム、または電子納品データ（PHOTO.XML）をアルバムに取り込みます", &verbMerge},
+        {"copy", "copy ALBUM.csa NEW.csa [--template]", "アルバムを別のアルバムファイルとして保存します。--template では写真・参考図・ダイジェストを除いたテンプレートアルバムを作成します", &verbCopy},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };
     return table;

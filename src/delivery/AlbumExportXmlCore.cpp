@@ -7,16 +7,15 @@
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/AlbumTemplate.h"
+#include "platform/DiskSpace.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 namespace zv {
 
@@ -43,17 +42,6 @@ bool isOccupied(const QString& folder)
             return true;
     }
     return false;
-}
-
-qint64 folderSize(const QString& folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += it.fileInfo().size();
-    }
-    return total;
 }
 
 } // namespace
@@ -129,19 +117,11 @@ bool AlbumExportXmlCore::fitsOnDrive(const QString& folder) const
 {
     if (!m_album || m_album->albumPath().isEmpty())
         return true;
-    // A folder still to be made lies on the drive of its nearest existing
-    // parent.
-    QString existing = QFileInfo(folder).absoluteFilePath();
-    while (!existing.isEmpty() && !QFileInfo(existing).isDir()) {
-        const QString parent = QFileInfo(existing).path();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    const QStorageInfo storage(existing);
-    if (!storage.isValid())
+    // A folder still to be made lies on the drive of its nearest existing parent.
+    const qint64 free = files::freeSpace(folder);
+    if (free < 0)
         return false;
-    return folderSize(albumfiles::filesFolder(m_album->albumPath())) < storage.bytesAvailable();
+    return files::folderSize(albumfiles::filesFolder(m_album->albumPath())) < free;
 }
 
 bool AlbumExportXmlCore::computeLimit()

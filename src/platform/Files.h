@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -96,6 +97,24 @@ private:
     int m_fd = -1;
     int m_openError = 0;
 };
+
+// Flushes everything written so far to the file system that holds `path`,
+// in one call (FileSystemFlush made and finished at once).
+WriteResult syncFileSystem(const QString& path);
+
+// Flushes one folder's own entries (names added, renamed or removed in it),
+// not what lies below.
+WriteResult syncFolder(const QString& folder);
+
+// Copies every file of `source` and of its sub-folders into `target` (made
+// when missing) byte for byte, each through copyAtomic with `flush`,
+// replacing files of the same names. Symbolic links are not followed or
+// copied. `onFile` runs after each copied file with its path relative to the
+// source; when it returns false the copy stops there and `stopped` is set
+// (the result is then not ok, without an error text).
+WriteResult copyFolder(const QString& source, const QString& target, Flush flush = Flush::Now,
+                       const std::function<bool(const QString& relative)>& onFile = {},
+                       bool* stopped = nullptr);
 
 // Reads a whole file; `ok` is false when it cannot be read.
 QByteArray readAll(const QString& path, bool* ok = nullptr);

@@ -7,6 +7,8 @@
 #include "platform/FileOpen.h"
 
 #include <QDir>
+#include <QSet>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -359,6 +361,76 @@ void PendingFile::discard()
     if (!m_done && !m_temp.isEmpty())
         ::unlink(QFile::encodeName(m_temp).constData());
     m_done = true;
+}
+
+WriteResult syncFileSystem(const QString& path)
+{
+    return FileSystemFlush(path).finish();
+}
+
+WriteResult syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
+    if (fd >= 0)
+        ::close(fd);
+    if (error)
+        return failed(flushError(folder, error));
+    WriteResult r;
+    r.ok = true;
+    return r;
+}
+
+WriteResult copyFolder(const QString& source, const QString& target, Flush flush,
+                       const std::function<bool(const QString& relative)>& onFile, bool* stopped)
+{
+    if (stopped)
+        *stopped = false;
+    WriteResult r;
+    const QDir from(source);
+    if (!from.exists()) {
+        r.error = QStringLiteral("コピー元のフォルダがありません：%1").arg(source);
+        return r;
+    }
+    if (!QDir().mkpath(target)) {
+        r.error = QStringLiteral("フォルダを作成できません：%1").arg(target);
+        return r;
+    }
+    QSet<QString> made{QDir::cleanPath(target)};
+    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System
+                                | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = from.relativeFilePath(info.filePath());
+        const QString destination = QDir(target).filePath(relative);
+        if (info.isDir()) {
+            if (!QDir().mkpath(destination)) {
+                r.error = QStringLiteral("フォルダを作成できません：%1").arg(destination);
+                return r;
+            }
+            made.insert(QDir::cleanPath(destination));
+            continue;
+        }
+        if (!info.isFile())
+            continue;
+        const QString parent = QFileInfo(destination).path();
+        if (!made.contains(QDir::cleanPath(parent))) {
+            QDir().mkpath(parent);
+            made.insert(QDir::cleanPath(parent));
+        }
+        const WriteResult one = copyAtomic(info.filePath(), destination, flush);
+        if (!one.ok)
+            return one;
+        if (onFile && !onFile(relative)) {
+            if (stopped)
+                *stopped = true;
+            return r;
+        }
+    }
+    r.ok = true;
+    return r;
 }
 
 } // namespace zv::files

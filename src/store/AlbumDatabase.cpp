@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -1403,6 +1404,16 @@ QStringList AlbumDatabase::orphanFiles(const QString& filesFolder)
 
 bool AlbumDatabase::attach(const QString& path, const QString& schemaName)
 {
+    return attachAs(path, schemaName, false);
+}
+
+bool AlbumDatabase::attachReadOnly(const QString& path, const QString& schemaName)
+{
+    return attachAs(path, schemaName, true);
+}
+
+bool AlbumDatabase::attachAs(const QString& path, const QString& schemaName, bool readOnly)
+{
     const QString op = QStringLiteral("AttachDB");
     clearError();
     if (!isPlainSchemaName(schemaName) || schemaName.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
@@ -1412,8 +1423,22 @@ bool AlbumDatabase::attach(const QString& path, const QString& schemaName)
         return failWith(op, DbErrorKind::NotFound, QStringLiteral("ファイルが見つかりません: %1").arg(path));
     if (isOldEngineFile(path))
         return failWith(op, DbErrorKind::OldEngine, dbmessages::oldEngine(path));
-    if (!m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {path, schemaName}))
-        return fail(op);
+    // A URI name: "?", "#" and "%" of the path are percent-encoded.
+    const QString name = readOnly ? QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded())
+                                        + QStringLiteral("?mode=ro")
+                                  : path;
+    // Attaching reads the schema, and so takes the lock at once: a database
+    // held by another program is reported here, not half-way through a merge.
+    m_conn.clearError();
+    if (m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {name, schemaName}))
+        m_conn.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(q(schemaName)));
+    if (const int code = m_conn.errorCode()) {
+        const QString text = m_conn.errorText();
+        m_conn.exec(QStringLiteral("DETACH DATABASE ?1"), {schemaName});
+        if (isBusy(code))
+            return failWith(op, DbErrorKind::InUse, dbmessages::inUse(path), code);
+        return failWith(op, DbErrorKind::Failed, text, code);
+    }
     return true;
 }
 

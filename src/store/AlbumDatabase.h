@@ -220,6 +220,10 @@ public:
     // ---- another album's database --------------------------------------------
     // Attaches another database file under `schemaName` (letters, digits, "_").
     bool attach(const QString& path, const QString& schemaName);
+    // Attaches another album database for reading only: it is never written,
+    // not even to roll back a journal left by a crash (that fails instead).
+    // A database that another program holds fails with the in-use error.
+    bool attachReadOnly(const QString& path, const QString& schemaName);
     bool detach(const QString& schemaName);
 
     // The connection, for operations outside this class (read-only use preferred).
@@ -231,6 +235,7 @@ private:
     bool checkTables(const QString& path);
     bool notAlbumDatabase(const QString& path, const QString& reason);
     bool openReadOnly(const QString& path);
+    bool attachAs(const QString& path, const QString& schemaName, bool readOnly);
     bool fail(const QString& operation, DbErrorKind kind = DbErrorKind::Failed);
     bool failWith(const QString& operation, DbErrorKind kind, const QString& text, int code = 0);
     void clearError() { m_error = DbError{}; }

@@ -270,8 +270,7 @@ bool loadPhotos(Album& album, store::AlbumDatabase& db, ReadFailure* failure)
     QHash<int, QString> folderPaths;
     collectPaths(album.FolderList(), folderPaths);
 
-    const PropertyList& definitions = list.PhotoPropertyList();
-    const QStringList pcolKeys = photocolumns::keys(definitions);
+    const QStringList pcolKeys = photocolumns::keys(list.PhotoPropertyList());
     const int total = int(rows.size()) + 1;
     ui.progressBegin(QString(), QStringLiteral("写真情報を取得中です"), 100);
     const bool events = list.EnableEvent();
@@ -282,24 +281,10 @@ bool loadPhotos(Album& album, store::AlbumDatabase& db, ReadFailure* failure)
         // A name that is not one plain component never becomes a path.
         if (!files::isPlainName(row.photoFileName))
             continue;
-        auto photo = std::make_unique<Photo>();
-        photo->setPropertyList(definitions.Clone());
-        photo->setPhotoFolder(list.PhotoFolder());
-        photo->setStampFolder(list.StampFolder());
-        const QString key = QFileInfo(row.photoFileName).completeBaseName();
-        photo->setKey(key);
-        photo->setStampFileName(key + QStringLiteral(".BMP")); // the one spelling the import writes
-        PropertyList& items = photo->propertyList();
-        for (int n = 0; n < pcolKeys.size(); ++n)
-            if (Property* p = items.Item(pcolKeys.at(n)))
-                p->setValue(row.pcol(n + 1));
-        photo->setPhotoFileName(row.photoFileName);
-        fillDrawingItems(*photo, draftsOfPhoto.value(row.photoNo));
         QString folderKey = folderPaths.value(row.folderNo);
         if (folderKey.isEmpty())
             folderKey = QStringLiteral("未整理箱");
-        photo->setFolderKey(folderKey);
-        list.Add(std::move(photo));
+        list.Add(AlbumPersisterCsa::photoFromRow(list, pcolKeys, row, draftsOfPhoto.value(row.photoNo), folderKey));
 
         ui.progressUpdate(50 + int(double(count) / total * 50),
                           row.pcol(5) + QStringLiteral("を処理しています。") + QStringLiteral("(%1/%2)").arg(count).arg(total));
@@ -366,6 +351,27 @@ bool syncSubfolder(const QString& folder, const QList<QPair<QString, QString>>& 
 } // namespace
 
 // ---------------------------------------------------------------------------------
+
+std::unique_ptr<Photo> AlbumPersisterCsa::photoFromRow(const PhotoList& list, const QStringList& pcolKeys,
+                                                       const store::PhotoRow& row, const store::DraftRows& drafts,
+                                                       const QString& folderKey)
+{
+    auto photo = std::make_unique<Photo>();
+    photo->setPropertyList(list.PhotoPropertyList().Clone());
+    photo->setPhotoFolder(list.PhotoFolder());
+    photo->setStampFolder(list.StampFolder());
+    const QString key = QFileInfo(row.photoFileName).completeBaseName();
+    photo->setKey(key);
+    photo->setStampFileName(key + QStringLiteral(".BMP")); // the one spelling the import writes
+    PropertyList& items = photo->propertyList();
+    for (int n = 0; n < pcolKeys.size(); ++n)
+        if (Property* p = items.Item(pcolKeys.at(n)))
+            p->setValue(row.pcol(n + 1));
+    photo->setPhotoFileName(row.photoFileName);
+    fillDrawingItems(*photo, drafts);
+    photo->setFolderKey(folderKey);
+    return photo;
+}
 
 AlbumPersisterCsa::AlbumPersisterCsa(const QString& albumPath, Options options)
     : m_path(albumPath), m_options(std::move(options))

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "model/AlbumPersister.h"
+#include "store/AlbumDatabaseRows.h"
 #include "store/AlbumDocument.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace zv {
 
 class Album;
 class DatabaseAlbumStore;
 class FolderList;
+class Photo;
+class PhotoList;
 
 // Reads and writes album files: the album document (".csa"/".csb"), the
 // files folder beside it and, through the album's DatabaseAlbumStore, the
@@ -69,6 +73,14 @@ public:
     // files read through SetEnvironEx. No definition (none named, not a plain
     // file name, no such file) clears the previous album's.
     static void installStandardDefinition(const AlbumStandardInfo& info);
+
+    // The photo of a PHOTOT row as opening the album makes it: a clone of the
+    // list's item definitions with the PCol values (`pcolKeys` names PCol1,
+    // PCol2, ...), the drawing items from the photo's DRAFTT rows, the key and
+    // stamp from the file name, the list's folders and the folder key.
+    static std::unique_ptr<Photo> photoFromRow(const PhotoList& list, const QStringList& pcolKeys,
+                                               const store::PhotoRow& row, const store::DraftRows& drafts,
+                                               const QString& folderKey);
 
     // Sets the album's photo, stamp and drawing folders from the album path.
     static void setAlbumFolders(Album& album, const QString& albumPath);

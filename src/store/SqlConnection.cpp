@@ -202,8 +202,13 @@ bool SqlConnection::openWith(const QString& path, int flags)
 {
     close();
     clearError();
+    // URI names are understood so that ATTACH can open another database
+    // read-only ("file:...?mode=ro"); a plain path that happens to begin with
+    // "file:" is kept a path.
+    flags |= SQLITE_OPEN_URI;
+    const QString name = path.startsWith(QLatin1String("file:")) ? QStringLiteral("./") + path : path;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(db);

@@ -941,7 +941,17 @@ void AlbumUI::albumShown(const QString& albumPath)
     m_focused = m_layout.boxVisible() ? PaneId::TempPhotoFolder : PaneId::SortPhotoFolder;
     updateCaption();
     setAlbumCommands(true);
-    Album* album = m_session ? m_session->album() : nullptr;
+    bindPanes(m_session ? m_session->album() : nullptr);
+}
+
+void AlbumUI::rebindPanes()
+{
+    if (Album* album = m_session ? m_session->album() : nullptr)
+        bindPanes(album);
+}
+
+void AlbumUI::bindPanes(Album* album)
+{
     PaneBinding binding;
     binding.album = album;
     const AppState& s = appState();

@@ -138,6 +138,8 @@ public:
     // the user keeps it open.
     bool closeAlbum(bool silent = false);
     bool saveAlbum();
+    // The panes take the open album's tree and lists again (after a merge changed them).
+    void rebindPanes();
     void updateCaption();
     // The delivery output: whole album (`isAllAlbum`, no folder), a folder
     // of the tree (its photos marked selected), or the marked photos.
@@ -201,6 +203,7 @@ private:
     // show the album when it worked.
     bool loadAlbum(const QString& albumPath, const std::function<bool()>& load);
     void albumShown(const QString& albumPath);
+    void bindPanes(Album* album);
     void albumClosed();
     void unbindPanes(); // before the album goes away
     void layoutPanes();

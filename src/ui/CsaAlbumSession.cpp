@@ -2,9 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/Environment.h"
+#include "app/UserSettings.h"
 #include "app/Version.h"
 #include "editing/FolderOperations.h"
 #include "model/FolderList.h"
+#include "backup/AlbumBackup.h"
+#include "backup/BackupTexts.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/Photo.h"
@@ -183,6 +186,14 @@ bool CsaAlbumSession::openAlbum(const QString& albumPath)
         m_album->saveAlbum(*m_persister);
     }
     repairPhotoDefinitions(*m_album);
+
+    // The generation copy of the album as it was opened.
+    backup::BackupContext context;
+    context.openAlbum = m_album.get();
+    context.torima = appState().isTorima();
+    const int kept = backup::keptGenerations(appState().settings.value(UserSettings::BackUp));
+    if (!backup::MakeGenerationBackup(path, kept, context))
+        showMessage(backuptexts::ConfirmTitle, backuptexts::GenerationFailed, MessageIcon::Error);
     return true;
 }
 

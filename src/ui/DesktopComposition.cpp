@@ -12,6 +12,7 @@
 #include "ui/AlbumPrintCommands.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
+#include "ui/BackupCommands.h"
 #include "ui/BasicSettingsDialog.h"
 #include "ui/CsaAlbumSession.h"
 #include "ui/DesktopInteraction.h"
@@ -219,6 +220,12 @@ std::unique_ptr<Desktop> buildDesktop(const DesktopChoosers& choosers, Interacti
         StartUp::endProgram(host);
     };
     window.setHooks(hooks);
+
+    // Backups, save-as and merging another album or delivery data.
+    BackupCommandHooks backupHooks = c.backup;
+    if (!backupHooks.openFile)
+        backupHooks.openFile = c.openFile;
+    installBackupCommands(window, backupHooks);
 
     // The settings windows reached from the menus.
     window.registerCommand(QStringLiteral("SettingEnvironment"), [&window] { BasicSettingsDialog::run(&window); });

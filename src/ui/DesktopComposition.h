@@ -2,6 +2,7 @@
 
 #include "app/StartUp.h"
 #include "ui/AlbumPrintSettingUI.h"
+#include "ui/BackupCommands.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ struct DesktopChoosers {
     // The album print window's dialogs (printer, page setup, font, page,
     // save); each left empty is the system's own.
     AlbumPrintHooks print;
+    // The backup, save-as and merge windows; each left empty is the desktop's own.
+    BackupCommandHooks backup;
 };
 
 // The desktop program as `zorvane` runs it: the interaction, the main window
