@@ -2,21 +2,26 @@
 //
 // An album of N photos (R5 standard, spread over folders of 100 photos, items
 // filled) is exported through the export dialog's OK (AlbumExportXmlCore:
-// PHOTO.XML, DTD, photos copied under their new names), next to a baseline
-// measured in the same run on the same files: `cp -r` of the album's photo
-// folder. The export ends by flushing the image to disk, which `cp -r` does
-// not do; a second baseline, `cp -r` followed by a flush of the copy (`sync -f`),
-// shows what a copy costs that is on disk when it ends. Every measured run
-// starts with nothing left to write (an untimed sync before it), so that no
-// run pays for the data of the one before.
+// PHOTO.XML, DTD, photos copied under their new names, every write checked,
+// the image flushed with one syncfs() at the end), next to baselines measured
+// in the same run on the same files:
+//   cp -r <album>.Files/Photo <target>              (the copy alone)
+//   cp -r <album>.Files/Photo <target> && sync -f <target>
+//                                                   (a copy that is on disk
+//                                                    when it ends)
+// The three are run in turn, R rounds, in the opposite order every other
+// round; each run starts with nothing left to write (an untimed sync before
+// it) and its output is removed after it, so that no run pays for the data of
+// another and a busy machine slows all three alike; the medians compare.
 //
 // Sizes come from the environment, so that a quick run is possible:
 //   ZV_EXPORT_BENCH_PHOTOS   N (5000)
 //   ZV_EXPORT_BENCH_KB       size of each photo file in KB (1000); the files
 //                            are a small JPEG padded to that size, which the
 //                            export copies byte for byte like any JPEG
+//   ZV_EXPORT_BENCH_ROUNDS   R (5)
 //   ZV_EXPORT_BENCH_DIR      working folder (a temporary folder)
-// Goal: the export takes at most 1.3 × the copy.
+// Goal: the export takes at most 1.3 × `cp -r` + `sync -f` (medians).
 
 #include "delivery/AlbumExportXmlCore.h"
 #include "model/Album.h"
@@ -26,18 +31,20 @@
 #include "platform/Paths.h"
 #include "platform/ScriptedInteraction.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -70,17 +77,35 @@ struct Setup {
     qint64 bytes = 0;
 };
 
-Setup* g_setup = nullptr;
-double g_copyMs = 0;
-double g_durableCopyMs = 0;
-double g_exportMs = 0;
-
 // Writes out what earlier steps left in the page cache, outside the timing.
-void settle(benchmark::State& state)
+void settle()
 {
-    state.PauseTiming();
     ::sync();
-    state.ResumeTiming();
+}
+
+// Processor time (user and system) of this process or of its finished
+// children, in ms.
+double cpuMs(int who)
+{
+    struct rusage u {};
+    ::getrusage(who, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// What one timed run took: wall time and processor time, in ms; a wall time
+// of -1 when it failed.
+struct Timing {
+    double wall = -1;
+    double cpu = 0;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
 bool makeAlbum(Setup& s, int photos, int kb)
@@ -126,73 +151,52 @@ bool makeAlbum(Setup& s, int photos, int kb)
     return true;
 }
 
-void BM_CopyPhotoFolder(benchmark::State& state)
+// One timed run of each kind.
+Timing copyRun(const Setup& s, const QString& target, bool flush)
 {
-    int run = 0;
-    for (auto _ : state) {
-        settle(state);
-        const QString target = QDir(g_setup->work).filePath(QStringLiteral("copy%1").arg(++run));
-        const int status = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), g_setup->photoFolder, target});
-        if (status != 0)
-            state.SkipWithError("cp -r failed");
-    }
+    settle();
+    const double cpu = cpuMs(RUSAGE_CHILDREN);
+    QElapsedTimer timer;
+    timer.start();
+    int status = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), s.photoFolder, target});
+    if (status == 0 && flush)
+        status = QProcess::execute(QStringLiteral("sync"), {QStringLiteral("-f"), target});
+    Timing t;
+    if (status == 0)
+        t.wall = double(timer.nsecsElapsed()) / 1e6;
+    t.cpu = cpuMs(RUSAGE_CHILDREN) - cpu;
+    return t;
 }
 
-void BM_CopyPhotoFolderAndSync(benchmark::State& state)
-{
-    int run = 0;
-    for (auto _ : state) {
-        settle(state);
-        const QString target = QDir(g_setup->work).filePath(QStringLiteral("synced%1").arg(++run));
-        int status = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), g_setup->photoFolder, target});
-        if (status == 0)
-            status = QProcess::execute(QStringLiteral("sync"), {QStringLiteral("-f"), target});
-        if (status != 0)
-            state.SkipWithError("cp -r or sync failed");
-    }
-}
-
-void BM_ExportDeliveryImage(benchmark::State& state)
+Timing exportRun(const Setup& s, const QString& target)
 {
     zv::ScriptedInteraction ui; // answers "open the folder?" with its default, No
-    int run = 0;
-    for (auto _ : state) {
-        settle(state);
-        zv::AlbumExportXmlCore core;
-        core.setAlbum(g_setup->album.get());
-        core.setIsAllAlbum(true);
-        core.chosenFolder = QDir(g_setup->work).filePath(QStringLiteral("image%1").arg(++run));
-        core.createFolder = false;
-        core.dataCheck = false;
-        if (core.ok() != zv::AlbumExportXmlCore::OkResult::Succeeded)
-            state.SkipWithError(ui.texts().join(QLatin1Char('\n')).toUtf8().constData());
-    }
+    settle();
+    const double cpu = cpuMs(RUSAGE_SELF);
+    QElapsedTimer timer;
+    timer.start();
+    zv::AlbumExportXmlCore core;
+    core.setAlbum(s.album.get());
+    core.setIsAllAlbum(true);
+    core.chosenFolder = target;
+    core.createFolder = false;
+    core.dataCheck = false;
+    Timing t;
+    if (core.ok() == zv::AlbumExportXmlCore::OkResult::Succeeded)
+        t.wall = double(timer.nsecsElapsed()) / 1e6;
+    else
+        std::printf("export failed: %s\n", qPrintable(ui.texts().join(QLatin1Char('\n'))));
+    t.cpu = cpuMs(RUSAGE_SELF) - cpu;
+    return t;
 }
-
-// Records the wall time of each benchmark for the comparison at the end.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const double ms = r.real_accumulated_time * 1e3 / double(r.iterations ? r.iterations : 1);
-            if (r.benchmark_name().find("AndSync") != std::string::npos)
-                g_durableCopyMs = ms;
-            else if (r.benchmark_name().find("Copy") != std::string::npos)
-                g_copyMs = ms;
-            else if (r.benchmark_name().find("Export") != std::string::npos)
-                g_exportMs = ms;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     const int photos = envInt("ZV_EXPORT_BENCH_PHOTOS", 5000);
     const int kb = envInt("ZV_EXPORT_BENCH_KB", 1000);
+    const int rounds = envInt("ZV_EXPORT_BENCH_ROUNDS", 5);
     QTemporaryDir temp;
     Setup setup;
     setup.work = qEnvironmentVariableIsSet("ZV_EXPORT_BENCH_DIR") ? qEnvironmentVariable("ZV_EXPORT_BENCH_DIR")
@@ -209,24 +213,52 @@ int main(int argc, char** argv)
         std::printf("could not make the album\n");
         return 1;
     }
-    g_setup = &setup;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_CopyPhotoFolder", BM_CopyPhotoFolder)
-        ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_CopyPhotoFolderAndSync", BM_CopyPhotoFolderAndSync)
-        ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ExportDeliveryImage", BM_ExportDeliveryImage)
-        ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    Recorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    QList<double> copies, durableCopies, exports, copyCpu, exportCpu;
+    for (int round = 1; round <= rounds; ++round) {
+        // Each output goes at once, so that every run finds the same files in
+        // memory; the order turns round every other round.
+        auto once = [&](const QString& name, const std::function<Timing(const QString&)>& run) {
+            const QString target = QDir(setup.work).filePath(name + QString::number(round));
+            const Timing t = run(target);
+            QDir(target).removeRecursively();
+            return t;
+        };
+        auto copyOnly = [&](const QString& t) { return copyRun(setup, t, false); };
+        auto copyAndSync = [&](const QString& t) { return copyRun(setup, t, true); };
+        auto exportOnly = [&](const QString& t) { return exportRun(setup, t); };
+        Timing copy, durable, image;
+        if (round % 2) {
+            copy = once(QStringLiteral("copy"), copyOnly);
+            durable = once(QStringLiteral("synced"), copyAndSync);
+            image = once(QStringLiteral("image"), exportOnly);
+        } else {
+            image = once(QStringLiteral("image"), exportOnly);
+            durable = once(QStringLiteral("synced"), copyAndSync);
+            copy = once(QStringLiteral("copy"), copyOnly);
+        }
+        if (copy.wall < 0 || durable.wall < 0 || image.wall < 0) {
+            std::printf("round %d failed\n", round);
+            return 1;
+        }
+        copies << copy.wall;
+        durableCopies << durable.wall;
+        exports << image.wall;
+        copyCpu << durable.cpu;
+        exportCpu << image.cpu;
+        std::printf("round %d: cp -r %.1f ms, cp -r + sync -f %.1f ms (processor %.1f ms), export %.1f ms "
+                    "(processor %.1f ms)\n",
+                    round, copy.wall, durable.wall, durable.cpu, image.wall, image.cpu);
+        std::fflush(stdout);
+    }
 
-    std::printf("\n%d photos, %.1f MB in all\n", setup.photos, double(setup.bytes) / 1e6);
-    std::printf("  cp -r of the photo folder: %10.1f ms\n", g_copyMs);
-    std::printf("  cp -r, then sync -f:       %10.1f ms\n", g_durableCopyMs);
-    std::printf("  export (OK of the dialog): %10.1f ms  (%.2f x the copy; goal <= 1.3; %.2f x the copy with sync)\n",
-                g_exportMs, g_copyMs > 0 ? g_exportMs / g_copyMs : 0,
-                g_durableCopyMs > 0 ? g_exportMs / g_durableCopyMs : 0);
-    return 0;
+    const double copy = median(copies), durable = median(durableCopies), image = median(exports);
+    std::printf("\n%d photos, %.1f MB in all; medians of %d alternating rounds\n", setup.photos,
+                double(setup.bytes) / 1e6, rounds);
+    std::printf("  cp -r of the photo folder: %10.1f ms\n", copy);
+    std::printf("  cp -r, then sync -f:       %10.1f ms  (processor %.1f ms)\n", durable, median(copyCpu));
+    std::printf("  export (OK of the dialog): %10.1f ms  (processor %.1f ms; %.2f x cp -r + sync -f; goal <= 1.3; "
+                "%.2f x cp -r alone)\n",
+                image, median(exportCpu), durable > 0 ? image / durable : 0, copy > 0 ? image / copy : 0);
+    return durable > 0 && image / durable <= 1.3 ? 0 : 2;
 }

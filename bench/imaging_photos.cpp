@@ -1,7 +1,7 @@
 // Speed of the per-photo imaging work of an import and a delivery run:
 // the stamp of a 12-megapixel JPEG (decoded at reduced size), the header
 // read for bits per pixel, the Exif shooting date and the exact copy.
-#include "imaging/FileCopy.h"
+#include "platform/Files.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/ImageLoader.h"
 #include "imaging/ShootingDate.h"
@@ -84,7 +84,7 @@ void BM_ExactCopy(benchmark::State& state)
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("P0000001.JPG"));
     for (auto _ : state) {
-        auto r = zv::imaging::copyFileExact(photo, target);
+        auto r = zv::files::copyAtomic(photo, target);
         benchmark::DoNotOptimize(r);
     }
 }

@@ -17,12 +17,6 @@ void warn(const QString& text)
     showMessage(QString(), text, MessageIcon::Warning);
 }
 
-QString extensionOf(const QString& path)
-{
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : path.mid(dot + 1);
-}
-
 } // namespace
 
 QString torimaTemplateName()
@@ -32,24 +26,19 @@ QString torimaTemplateName()
 
 QString templateNameOf(const QString& path)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return {};
-    const XmlDocument doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
+    const XmlDocument doc = loadXmlQuietly(path);
     return doc ? GetAttribute(doc.root(), QStringLiteral("TemplateName")) : QString();
 }
 
 void setAlbumKindFromPath(const QString& path)
 {
-    appState().albumKind = extensionOf(path) == QLatin1String("csb") ? AlbumKind::General : AlbumKind::Construction;
+    appState().albumKind = files::hasExtension(path, QStringLiteral("csb")) ? AlbumKind::General : AlbumKind::Construction;
 }
 
 QString displayNameOf(const QString& path)
 {
     QString name = QFileInfo(path).fileName();
-    if (name.endsWith(QLatin1String(".csa"), Qt::CaseInsensitive) ||
-        name.endsWith(QLatin1String(".csb"), Qt::CaseInsensitive))
+    if (files::hasExtension(name, QStringLiteral("csa")) || files::hasExtension(name, QStringLiteral("csb")))
         name.chop(4);
     return name;
 }
@@ -128,9 +117,10 @@ bool checkAlbumFile(const QString& path)
         return false;
     }
     setAlbumKindFromPath(path);
-    const QString ext = extensionOf(path);
     const bool general = appState().albumKind == AlbumKind::General;
-    if (general ? ext != QLatin1String("csb") : (ext != QLatin1String("csa") && ext != QLatin1String("cst"))) {
+    const bool usable = general ? files::hasExtension(path, QStringLiteral("csb"))
+                                : files::hasExtension(path, QStringLiteral("csa")) || files::hasExtension(path, QStringLiteral("cst"));
+    if (!usable) {
         warn(QStringLiteral("指定したファイルは使用できません。"));
         return false;
     }

@@ -7,11 +7,7 @@ namespace zv {
 
 bool EnvironmentList::openEnvironmentList(const QString& path)
 {
-    bool read = false;
-    const QByteArray bytes = files::readAll(path, &read);
-    if (!read)
-        return false;
-    const XmlDocument doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
+    const XmlDocument doc = loadXmlQuietly(path);
     if (!doc || !doc.root())
         return false;
     for (xmlNodePtr e : childElements(doc.root(), QStringLiteral("ZorvaneEnv")))

@@ -1,7 +1,6 @@
 #include "app/IniMerge.h"
 
 #include "platform/Files.h"
-#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,178 +9,167 @@
 namespace zv {
 namespace {
 
+using Kind = IniDocument::Kind;
+
 struct Section {
-    QString name;       // lower-cased section name; empty for the lines before the first header
-    QString header;     // the header line as written (empty for the preamble)
-    QStringList lines;  // non-empty lines below the header
+    QString name;      // folded section name; empty for the lines before the first header
+    int header = -1;   // line of the header (-1 for the preamble)
+    QList<int> lines;  // non-blank lines below the header
 };
 
-bool isHeader(const QString& line, QString* name)
-{
-    const QString t = line.trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-        if (name)
-            *name = t.mid(1, t.size() - 2).trimmed().toLower();
-        return true;
-    }
-    return false;
-}
-
-// The key a line is addressed by, lower-cased; empty for comments and
-// lines without a key.
-QString lineKey(const QString& line)
-{
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-        return {};
-    int eq = t.indexOf(QLatin1Char('='));
-    if (eq > 0)
-        return QStringLiteral("=") + t.left(eq).trimmed().toLower();
-    int comma = t.indexOf(QLatin1Char(','));
-    if (comma > 0)
-        return QStringLiteral(",") + t.left(comma).trimmed().toLower();
-    return {};
-}
-
-QList<Section> sections(const QStringList& lines)
+QList<Section> sections(const IniDocument& doc)
 {
     QList<Section> out;
     out.append(Section{});
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty())
+    for (int i = 0; i < doc.lineCount(); ++i) {
+        if (doc.lineIsBlank(i))
             continue;
-        QString name;
-        if (isHeader(line, &name)) {
-            int found = -1;
-            for (int i = 1; i < out.size(); ++i) {
-                if (out[i].name == name) {
-                    found = i;
-                    break;
-                }
-            }
-            if (found < 0)
-                out.append(Section{name, line, {}});
+        if (doc.lineKind(i) == Kind::Section) {
+            const QString name = doc.lineName(i).toCaseFolded();
+            bool known = false;
+            for (int s = 1; s < out.size() && !known; ++s)
+                known = out[s].name == name;
             // A repeated header continues the earlier section.
+            if (!known)
+                out.append(Section{name, i, {}});
             continue;
         }
         // Lines go to the most recently opened section.
-        out.last().lines << line;
+        out.last().lines << i;
     }
     return out;
 }
 
-} // namespace
-
-QStringList splitTextLines(const QString& text)
+// The key a line is addressed by, folded; empty for comments and lines
+// without a key.
+QString lineKey(const IniDocument& doc, int line)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = t.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    if (doc.lineKind(line) != Kind::Entry)
+        return {};
+    const QString& name = doc.lineName(line);
+    if (name.isEmpty())
+        return {};
+    if (doc.lineBytes(line).contains('='))
+        return QLatin1Char('=') + name.toCaseFolded();
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma > 0)
+        return QLatin1Char(',') + IniDocument::trimmed(name.left(comma)).toCaseFolded();
+    return {};
 }
 
-QStringList mergeIniLines(const QStringList& installed, const QStringList& user)
-{
-    const QList<Section> inst = sections(installed);
-    QList<Section> usr = sections(user);
-    QList<QVector<bool>> used;
-    for (const Section& s : usr)
-        used.append(QVector<bool>(s.lines.size(), false));
+// One side of the merge: the document and its sections.
+struct Side {
+    const IniDocument& doc;
+    QList<Section> sections;
 
-    auto findUserSection = [&](const QString& name) -> int {
-        for (int i = 1; i < usr.size(); ++i) {
-            if (usr[i].name == name)
+    int find(const QString& name) const
+    {
+        for (int i = 1; i < sections.size(); ++i) {
+            if (sections[i].name == name)
                 return i;
         }
         return -1;
-    };
+    }
+};
 
-    QStringList out;
-    QVector<bool> userSectionDone(usr.size(), false);
-    for (int si = 0; si < inst.size(); ++si) {
-        const Section& s = inst[si];
-        const int ui = si == 0 ? 0 : findUserSection(s.name);
+// One merged line: its section's folded name and its bytes.
+struct OutLine {
+    QString section;
+    QByteArray bytes;
+    bool header = false;
+};
+
+} // namespace
+
+QByteArray mergeIni(const IniDocument& installed, const IniDocument& user)
+{
+    const Side inst{installed, sections(installed)};
+    const Side usr{user, sections(user)};
+    QList<QVector<bool>> used;
+    for (const Section& s : usr.sections)
+        used.append(QVector<bool>(s.lines.size(), false));
+    QVector<bool> userSectionDone(usr.sections.size(), false);
+
+    QList<OutLine> out;
+    auto put = [&](const QString& section, const QByteArray& bytes) { out.append({section, bytes, false}); };
+    auto putHeader = [&](const QByteArray& bytes) { out.append({QString(), bytes, true}); };
+    for (int si = 0; si < inst.sections.size(); ++si) {
+        const Section& s = inst.sections[si];
+        const int ui = si == 0 ? 0 : usr.find(s.name);
         if (si > 0)
-            out << (ui > 0 ? usr[ui].header : s.header);
-        for (const QString& line : s.lines) {
-            QString chosen = line;
+            putHeader(ui > 0 ? user.lineBytes(usr.sections[ui].header) : installed.lineBytes(s.header));
+        for (int line : s.lines) {
+            QByteArray chosen = installed.lineBytes(line);
             if (ui >= 0) {
-                const QString key = lineKey(line);
-                for (int k = 0; k < usr[ui].lines.size(); ++k) {
+                const QString key = lineKey(installed, line);
+                const Section& u = usr.sections[ui];
+                for (int k = 0; k < u.lines.size(); ++k) {
                     if (used[ui][k])
                         continue;
-                    const QString& ul = usr[ui].lines[k];
-                    const bool same = key.isEmpty() ? ul == line : lineKey(ul) == key;
+                    const bool same = key.isEmpty() ? user.lineBytes(u.lines[k]) == chosen
+                                                    : lineKey(user, u.lines[k]) == key;
                     if (same) {
-                        chosen = ul;
+                        chosen = user.lineBytes(u.lines[k]);
                         used[ui][k] = true;
                         break;
                     }
                 }
             }
-            out << chosen;
+            put(s.name, chosen);
         }
         if (ui >= 0) {
-            for (int k = 0; k < usr[ui].lines.size(); ++k) {
+            const Section& u = usr.sections[ui];
+            for (int k = 0; k < u.lines.size(); ++k) {
                 if (!used[ui][k]) {
-                    out << usr[ui].lines[k];
+                    put(s.name, user.lineBytes(u.lines[k]));
                     used[ui][k] = true;
                 }
             }
             userSectionDone[ui] = true;
         }
     }
-    for (int ui = 0; ui < usr.size(); ++ui) {
+    for (int ui = 0; ui < usr.sections.size(); ++ui) {
         if (userSectionDone[ui])
             continue;
+        const Section& u = usr.sections[ui];
         if (ui > 0)
-            out << usr[ui].header;
-        for (const QString& line : usr[ui].lines)
-            out << line;
+            putHeader(user.lineBytes(u.header));
+        for (int line : u.lines)
+            put(u.name, user.lineBytes(line));
     }
-    // A user line that repeats an installed line word for word is written once.
-    QStringList dedup;
-    QString section;
-    QSet<QString> seen;
-    for (const QString& line : out) {
-        QString name;
-        if (isHeader(line, &name)) {
-            section = name;
-            dedup << line;
-            continue;
+
+    // A user line that repeats an installed line byte for byte is written once.
+    const QByteArray eol = installed.lineEnd();
+    QByteArray bytes;
+    QSet<QPair<QString, QByteArray>> seen;
+    for (const OutLine& line : out) {
+        if (!line.header) {
+            const QPair<QString, QByteArray> id{line.section, line.bytes};
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
         }
-        const QString id = section + QLatin1Char('\n') + line;
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        dedup << line;
+        bytes += line.bytes;
+        bytes += eol;
     }
-    return dedup;
+    return bytes;
 }
 
 bool mergeIniFile(const QString& installedPath, const QString& userPath, QString* error)
 {
-    bool ok = false;
-    const QByteArray instBytes = files::readAll(installedPath, &ok);
-    if (!ok) {
+    bool read = false;
+    const IniDocument installed = IniDocument::load(installedPath, &read);
+    if (!read) {
         if (error)
             *error = QStringLiteral("ファイル:%1が読み込めません").arg(installedPath);
         return false;
     }
-    QByteArray userBytes;
-    if (QFileInfo::exists(userPath))
-        userBytes = files::readAll(userPath);
-    const QByteArray eol = instBytes.contains("\r\n") || !instBytes.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
-    const QStringList merged = mergeIniLines(splitTextLines(cp932::decode(instBytes)),
-                                             splitTextLines(cp932::decode(userBytes)));
-    QByteArray data;
-    for (const QString& line : merged)
-        data += cp932::encodeLossy(line) + eol;
-    QDir().mkpath(QFileInfo(userPath).absolutePath());
-    const files::WriteResult w = files::writeAtomic(userPath, data);
+    IniDocument user;
+    if (!IniDocument::loadForChange(userPath, &user, error))
+        return false;
+    const QString target = files::resolve(userPath);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const files::WriteResult w = files::writeAtomic(target, mergeIni(installed, user));
     if (!w.ok && error)
         *error = w.error;
     return w.ok;

@@ -1,11 +1,7 @@
 #include "app/InputHistory.h"
 
-#include "app/IniMerge.h"
-#include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "platform/TextCodec.h"
-
-#include <QFileInfo>
+#include "platform/LineFile.h"
 
 namespace zv {
 namespace {
@@ -23,12 +19,9 @@ void reportWriteError(const QString& error)
 void InputHistory::load(const QString& path)
 {
     m_entries.clear();
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return;
-    for (const QString& line : splitTextLines(cp932::decode(bytes))) {
-        if (line.isEmpty() || indexOf(line) >= 0)
+    const linefile::Content file = linefile::read(path);
+    for (const QString& line : file.lines) {
+        if (line.isEmpty() || indexOf(line) >= 0 || !linefile::refusal(line).isEmpty())
             continue;
         if (m_entries.size() >= kMaxEntries)
             break;
@@ -38,12 +31,12 @@ void InputHistory::load(const QString& path)
 
 bool InputHistory::save(const QString& path) const
 {
-    QByteArray data;
+    QStringList lines;
     for (const QString& e : m_entries) {
         if (!e.isEmpty())
-            data += cp932::encodeLossy(e) + "\r\n";
+            lines << e;
     }
-    const files::WriteResult w = files::writeAtomic(path, data);
+    const files::WriteResult w = linefile::write(path, lines);
     if (!w.ok) {
         reportWriteError(w.error);
         return false;
@@ -57,7 +50,7 @@ bool InputHistory::clear(const QString& path)
                                QStringLiteral("入力履歴をクリアします。よろしいですか？"), Buttons::YesNo,
                                Answer::No) != Answer::Yes)
         return false;
-    const files::WriteResult w = files::writeAtomic(path, QByteArray());
+    const files::WriteResult w = linefile::write(path, {});
     if (!w.ok) {
         reportWriteError(w.error);
         return false;
@@ -79,16 +72,25 @@ QStringList InputHistory::offer(const QString& fieldText) const
     return out;
 }
 
-void InputHistory::choose(const QString& text)
+bool InputHistory::choose(const QString& text)
 {
-    if (text.isEmpty())
-        return;
+    // A text of several lines is no entry of the one-line list.
+    if (text.isEmpty() || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return false;
+    const QString refused = linefile::refusal(text);
+    if (!refused.isEmpty()) {
+        showMessage(QStringLiteral("オートコンプリート"),
+                    QStringLiteral("入力履歴に登録できません。") + QStringLiteral("\r\n") + refused,
+                    MessageIcon::Warning);
+        return false;
+    }
     const int i = indexOf(text);
     if (i >= 0)
         m_entries.removeAt(i);
     m_entries.prepend(text);
     while (m_entries.size() > kMaxEntries)
         m_entries.removeLast();
+    return true;
 }
 
 int InputHistory::indexOf(const QString& text) const

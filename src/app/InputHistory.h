@@ -18,7 +18,8 @@ public:
     static QString fileName() { return QStringLiteral("usedData.dat"); }
 
     // Replaces the list by the file's lines in order; a missing or unreadable
-    // file leaves the list empty, a line repeating an earlier entry is skipped.
+    // file leaves the list empty, a line repeating an earlier entry, or one
+    // whose bytes are not CP932, is skipped.
     void load(const QString& path);
 
     // Writes the list, replacing the file. On failure shows
@@ -38,8 +39,11 @@ public:
     static int dropDownLines(int count) { return count < kMaxDropDownLines ? count + 1 : kMaxDropDownLines; }
 
     // Moves (or inserts) the text to the front; the list keeps at most
-    // kMaxEntries entries, dropping the last. Empty texts are ignored.
-    void choose(const QString& text);
+    // kMaxEntries entries, dropping the last. Empty texts and texts of
+    // several lines are ignored; a text holding a character CP932 lacks (the
+    // history file could not hold it) is refused with a warning. True when
+    // the text is at the front.
+    bool choose(const QString& text);
 
     const QStringList& entries() const { return m_entries; }
     int size() const { return int(m_entries.size()); }

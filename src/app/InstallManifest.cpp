@@ -77,11 +77,7 @@ bool InstallManifest::isSafeRelativePath(const QString& path)
 
 std::optional<InstallManifest> InstallManifest::read(const QString& path)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return std::nullopt;
-    const XmlDocument doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
+    const XmlDocument doc = loadXmlQuietly(path);
     if (!doc || !doc.root())
         return std::nullopt;
     InstallManifest m;
@@ -142,11 +138,8 @@ struct InstallCopy::UserManifest {
 
     bool load(QString* error)
     {
-        bool ok = false;
-        const QByteArray bytes = files::readAll(path, &ok);
-        if (ok)
-            doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
-        if (!ok || !doc || !doc.root()) {
+        doc = loadXmlQuietly(path);
+        if (!doc || !doc.root()) {
             *error = path + QStringLiteral("が開けません");
             return false;
         }
@@ -254,9 +247,7 @@ bool InstallCopy::run(QString* errorOut)
     if (!QFileInfo::exists(user.path) && !copyFile(installedPath, user.path, error))
         return false;
 
-    bool read = false;
-    const QByteArray bytes = files::readAll(installedPath, &read);
-    const XmlDocument installed = read ? parseXml(decodeXmlBytes(bytes), nullptr, installedPath) : XmlDocument();
+    const XmlDocument installed = loadXmlQuietly(installedPath);
     if (!installed || !installed.root()) {
         *error = installedPath + QStringLiteral("が開けません");
         return false;

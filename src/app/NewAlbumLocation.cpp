@@ -2,8 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/StartupLog.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zv {
@@ -16,7 +18,8 @@ QString NewAlbumLocation::initialFolder()
     const QString docs = UserSettings::documentsFolder();
     if (QFileInfo(docs).isDir())
         return docs;
-    return QStringLiteral("/");
+    // Without a documents folder the dialog opens at home, not at the root.
+    return QDir::homePath();
 }
 
 QString NewAlbumLocation::dialogTitle(const QString& marker)
@@ -49,10 +52,10 @@ bool NewAlbumLocation::accept(const QString& chosenPath, const QString& marker)
         showMessage(QStringLiteral("確認"), QStringLiteral(" ﾚｼﾞｽﾄﾘの異常です。(system)"), MessageIcon::Warning);
     s.albumDisplayName = fi.completeBaseName();
 
-    const QString ext = s.isGeneralAlbum() ? QStringLiteral(".csb") : QStringLiteral(".csa");
+    const QString ext = s.isGeneralAlbum() ? QStringLiteral("csb") : QStringLiteral("csa");
     QString path = chosenPath;
-    if (!path.toLower().endsWith(ext))
-        path += ext;
+    if (!files::hasExtension(path, ext))
+        path += QLatin1Char('.') + ext;
     StartupLog::write(QStringLiteral(", アルバム作成場所：") + path);
 
     if (marker.isEmpty() && QFileInfo::exists(path)) {

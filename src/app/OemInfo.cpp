@@ -1,9 +1,8 @@
 #include "app/OemInfo.h"
 
-#include "app/IniMerge.h"
+#include "platform/LineFile.h"
 #include "platform/Files.h"
 #include "platform/IniDocument.h"
-#include "platform/TextCodec.h"
 
 namespace zv {
 
@@ -43,7 +42,7 @@ OemInfo OemInfo::read(const QString& programDir)
     if (!exists)
         return o;
 
-    for (const QString& line : splitTextLines(cp932::decode(files::readAll(path)))) {
+    for (const QString& line : linefile::read(path).lines) {
         const int semi = line.indexOf(QLatin1Char(';'));
         if (semi <= 0)
             continue;

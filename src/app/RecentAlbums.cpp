@@ -1,12 +1,9 @@
 #include "app/RecentAlbums.h"
 
-#include "app/IniMerge.h"
-#include "platform/Files.h"
 #include "platform/Interaction.h"
-#include "platform/TextCodec.h"
+#include "platform/LineFile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace zv {
 namespace {
@@ -15,7 +12,7 @@ constexpr int kFileAccessError = 75;
 bool recordable(const QString& path)
 {
     return !path.trimmed().isEmpty() && !path.contains(QLatin1Char('\t')) &&
-           !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'));
+           linefile::refusal(path).isEmpty();
 }
 } // namespace
 
@@ -32,16 +29,17 @@ QString RecentAlbums::nowText()
 bool RecentAlbums::load()
 {
     m_slots = QVector<Entry>(kSlots);
-    if (m_filePath.isEmpty() || !QFileInfo::exists(m_filePath))
+    if (m_filePath.isEmpty())
         return true;
-    bool ok = false;
-    const QByteArray bytes = files::readAll(m_filePath, &ok);
-    if (!ok) {
+    const linefile::Content file = linefile::read(m_filePath);
+    if (!file.exists)
+        return true;
+    if (!file.ok) {
         showMessage(QStringLiteral("GetUsedFileInfo"),
                     QStringLiteral("ファイル:%1が読み込めません").arg(m_filePath), MessageIcon::Error);
         return false;
     }
-    const QStringList lines = splitTextLines(cp932::decode(bytes));
+    const QStringList& lines = file.lines;
     for (int i = 0; i < lines.size() && i < kSlots; ++i) {
         const int tab = lines[i].indexOf(QLatin1Char('\t'));
         Entry e;
@@ -56,8 +54,17 @@ bool RecentAlbums::load()
 
 bool RecentAlbums::putAtHead(const QString& path)
 {
-    if (!recordable(path))
+    if (path.trimmed().isEmpty() || path.contains(QLatin1Char('\t')) || path.contains(QLatin1Char('\r'))
+        || path.contains(QLatin1Char('\n')))
         return true;
+    const QString refused = linefile::refusal(path);
+    if (!refused.isEmpty()) {
+        showMessage(QString(),
+                    QStringLiteral("最近使ったファイルに記録できません。") + QStringLiteral("\r\n") + refused
+                        + QStringLiteral("\r\n") + path,
+                    MessageIcon::Warning);
+        return false;
+    }
     QVector<Entry> next;
     next.append(Entry{path, nowText()});
     for (const Entry& e : std::as_const(m_slots)) {
@@ -106,13 +113,12 @@ QStringList RecentAlbums::paths() const
 
 bool RecentAlbums::write(const QString& routine)
 {
-    QByteArray data;
+    QStringList lines;
     for (const Entry& e : std::as_const(m_slots)) {
-        if (e.path.trimmed().isEmpty() || !recordable(e.path))
-            continue;
-        data += cp932::encodeLossy(e.path + QLatin1Char('\t') + e.used) + "\r\n";
+        if (recordable(e.path) && linefile::refusal(e.used).isEmpty())
+            lines << e.path + QLatin1Char('\t') + e.used;
     }
-    const files::WriteResult w = files::writeAtomic(m_filePath, data);
+    const files::WriteResult w = linefile::write(m_filePath, lines);
     if (!w.ok) {
         showMessage(QString(), QStringLiteral("usedfile.ini更新エラー　") + w.error + QStringLiteral(" ") +
                                    QString::number(kFileAccessError) + QStringLiteral(" (") + routine +

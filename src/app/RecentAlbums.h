@@ -33,7 +33,10 @@ public:
     // Slot 0 = path with the current date and time, then the old entries in
     // order (skipping empty ones and the path itself) until the slots are
     // full; writes the file. A path holding TAB, CR or LF is not recorded
-    // (it would break the line format); the call then changes nothing.
+    // (it would break the line format); one holding a character CP932
+    // cannot hold is refused with a warning (false). Either way the call
+    // changes nothing. An entry read from bytes that are not CP932 is left
+    // out when the file is written again.
     bool putAtHead(const QString& path);
 
     // Blanks the first slot whose trimmed path equals `path`, writes the

@@ -15,6 +15,7 @@ struct StandardDefinition {
     QString kind;       // "Kind" (RQMode of an album)
     QString photoFile;  // Combination/photo: photo explanation file
     QString worksFile;  // Combination/koji or doboku: works explanation file
+    QString checkRuleFile; // Check/@XMLFile: rule file of the index data check (Def folder)
 
     // Reads `<programDir>/Def/<fileName>`. None when the name is not a plain
     // file name or the file does not load.

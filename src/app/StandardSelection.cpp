@@ -51,9 +51,7 @@ bool otherOffers(xmlNodePtr category)
 
 bool StandardSelection::load(const QString& catalogueFile)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(catalogueFile, &ok);
-    m_doc = ok ? parseXml(decodeXmlBytes(bytes), nullptr, catalogueFile) : XmlDocument();
+    m_doc = loadXmlQuietly(catalogueFile);
     if (m_doc && !m_doc.root())
         m_doc = XmlDocument();
     return isLoaded();

@@ -8,6 +8,7 @@
 #include "app/StartupLog.h"
 #include "app/Version.h"
 #include "app/YStatus.h"
+#include "model/AlbumTemplate.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
@@ -190,6 +191,7 @@ void StartUp::clearMasterNames()
 {
     appState().templateMasterNames.clear();
     appState().treeMasterFolderNames.clear();
+    AlbumTemplate::clearProcessValues();
 }
 
 // 10
@@ -350,7 +352,12 @@ StartUp::Outcome StartUp::startTorima()
     AlbumLocationChooser* chooser = m_host.locationChooser();
     if (!chooser)
         return Outcome::Stopped;
-    while (!NewAlbumLocation::prompt(*chooser, QStringLiteral("TorimaTorima"))) {
+    // The prompt fails only when the dialog is cancelled (an existing album is
+    // accepted with the marker): the user chose not to go on.
+    if (!NewAlbumLocation::prompt(*chooser, QStringLiteral("TorimaTorima"))) {
+        m_host.closeWindows();
+        endProgram(m_host);
+        return Outcome::Ended;
     }
     return Outcome::Running;
 }
@@ -432,23 +439,8 @@ StartUp::Outcome StartUp::buildAlbum(const QString& templateFolder)
         m_host.runNewOpenCommand();
         return Outcome::Running;
     }
-    if (result == StartUpHost::AlbumResult::Created && s.settings.isOn(UserSettings::PhotoAuto)) {
-        QString master = s.templateMasterNames.value(0);
-        if (master.isEmpty())
-            master = s.environment.value(EnvironmentList::defaultMasterName());
-        const QString path = files::resolve(s.programFile(QStringLiteral("Masters/") + master));
-        if (files::isPlainName(master) && QFileInfo(path).isFile()) {
-            StartupLog::write(QStringLiteral(",PhotoFolAutoMake 開始"));
-            s.treeMasterFolderNames.clear();
-            const XmlDocument doc = LoadXml(path);
-            for (xmlNodePtr c : childElements(doc.root()))
-                s.treeMasterFolderNames << GetAttribute(c, QStringLiteral("Name"));
-            m_host.sendTreeCommand(QStringLiteral("StartFolderNew"));
-            StartupLog::write(QStringLiteral(",[PhotoFolAutoMake]:StartFolderNew=OK"));
-            m_host.sendTreeCommand(QStringLiteral("MasterFolder"));
-            StartupLog::write(QStringLiteral(",[PhotoFolAutoMake]:MasterFolder=OK"));
-        }
-    }
+    if (result == StartUpHost::AlbumResult::Created)
+        makeNewAlbumFolders(m_host);
     if (result != StartUpHost::AlbumResult::Failed) {
         StartupLog::write(QStringLiteral(",最近使ったファイルのデータを保存 開始"));
         s.recentAlbums.putAtHead(s.currentAlbumPath);
@@ -456,6 +448,27 @@ StartUp::Outcome StartUp::buildAlbum(const QString& templateFolder)
     StartupLog::write(QStringLiteral(",Main 完了"));
     s.commandLineFile.clear();
     return Outcome::Running;
+}
+
+void StartUp::makeNewAlbumFolders(StartUpHost& host)
+{
+    AppState& s = appState();
+    if (!s.settings.isOn(UserSettings::PhotoAuto))
+        return;
+    // The tree master the template names ("Tree"), in the program's masters.
+    const QString master = AlbumTemplate::processValues().treeFile;
+    const QString path = files::resolve(s.programFile(QStringLiteral("Masters/") + master));
+    if (!files::isPlainName(master) || !QFileInfo(path).isFile())
+        return;
+    StartupLog::write(QStringLiteral(",PhotoFolAutoMake 開始"));
+    s.treeMasterFolderNames.clear();
+    const XmlDocument doc = LoadXml(path);
+    for (xmlNodePtr c : childElements(doc.root()))
+        s.treeMasterFolderNames << GetAttribute(c, QStringLiteral("Name"));
+    if (host.sendTreeCommand(QStringLiteral("StartFolderNew")))
+        StartupLog::write(QStringLiteral(",[PhotoFolAutoMake]:StartFolderNew=OK"));
+    if (host.sendTreeCommand(QStringLiteral("MasterFolder")))
+        StartupLog::write(QStringLiteral(",[PhotoFolAutoMake]:MasterFolder=OK"));
 }
 
 void StartUp::endProgram(StartUpHost& host)

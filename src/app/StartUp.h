@@ -56,8 +56,12 @@ public:
         return AlbumResult::Failed;
     }
     // Step 26: a command for the classification tree pane
-    // ("StartFolderNew", "MasterFolder").
-    virtual void sendTreeCommand(const QString& command) { (void)command; }
+    // ("StartFolderNew", "MasterFolder"); true when it was carried out.
+    virtual bool sendTreeCommand(const QString& command)
+    {
+        (void)command;
+        return false;
+    }
     // Step 26: the album is in use elsewhere: run the new/open command.
     virtual void runNewOpenCommand() {}
     // Steps 23 and end: close the start menu and the main window.
@@ -114,6 +118,13 @@ public:
     // End of the program (main window closing): saves and closes the album,
     // writes Zorvane.ini and the input history, closes the log.
     static void endProgram(StartUpHost& host);
+
+    // Step 26 for a new album (also after the main window's new/open
+    // command): with "PhotoAuto" on and the template's tree master file in
+    // the program's "Masters", its folder names go to the tree pane as
+    // "StartFolderNew", then "MasterFolder" follows; each is logged when it
+    // was carried out.
+    static void makeNewAlbumFolders(StartUpHost& host);
 
     // Creates a folder with every missing level; on failure shows the
     // description (or "フォルダ作成に失敗しました。") titled "CreateFullPathFolder".

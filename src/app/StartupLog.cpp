@@ -1,6 +1,6 @@
 #include "app/StartupLog.h"
 
-#include "platform/TextCodec.h"
+#include "platform/LineFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,7 +36,7 @@ void StartupLog::write(const QString& text)
     if (!g_log)
         return;
     const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + text;
-    g_log->write(cp932::encodeLossy(line) + "\r\n");
+    g_log->write(linefile::logLine(line));
     g_log->flush();
 }
 

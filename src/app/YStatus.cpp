@@ -1,8 +1,7 @@
 #include "app/YStatus.h"
 
-#include "app/IniMerge.h"
 #include "platform/Files.h"
-#include "platform/TextCodec.h"
+#include "platform/LineFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,22 +27,16 @@ int YStatus::tabIndex(const QString& tabField)
 
 QStringList YStatus::readLines(const QString& path, bool* exists)
 {
-    bool read = false;
-    const QByteArray bytes = files::readAll(path, &read);
+    const linefile::Content file = linefile::read(path);
     if (exists)
-        *exists = read;
-    if (!read)
-        return {};
-    return splitTextLines(cp932::decode(bytes));
+        *exists = file.ok;
+    return file.lines;
 }
 
 bool YStatus::writeLines(const QString& path, const QStringList& lines, QString* error)
 {
-    QByteArray data;
-    for (const QString& l : lines)
-        data += cp932::encodeLossy(l) + "\r\n";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const files::WriteResult w = files::writeAtomic(path, data);
+    const files::WriteResult w = linefile::write(path, lines);
     if (!w.ok && error)
         *error = w.error;
     return w.ok;
@@ -60,13 +53,7 @@ int YStatus::find(const QStringList& lines, const QString& envFile)
 
 QStringList YStatus::installedEnvironmentFiles(const QString& programDir)
 {
-    QDir env(files::resolve(files::join(programDir, QStringLiteral("Env"))));
-    QStringList out;
-    for (const QFileInfo& fi : env.entryInfoList(QDir::Files, QDir::Name)) {
-        if (fi.suffix().compare(QLatin1String("env"), Qt::CaseInsensitive) == 0)
-            out << fi.fileName();
-    }
-    return out;
+    return files::filesWithExtension(files::join(programDir, QStringLiteral("Env")), QStringLiteral("env"));
 }
 
 QStringList YStatus::offeredEnvironmentFiles(const QString& userYstatusPath, const QString& programDir)

@@ -26,7 +26,8 @@ public:
 
     // The file's lines (empty for a missing file).
     static QStringList readLines(const QString& path, bool* exists = nullptr);
-    // Writes the lines (CP932, CR LF) atomically.
+    // Writes the lines (CP932, CR LF) atomically; a line holding a character
+    // CP932 lacks fails the write and leaves the file as it was.
     static bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
     // The first line whose file is `envFile`; -1 when none.

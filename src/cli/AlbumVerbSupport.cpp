@@ -2,6 +2,8 @@
 
 #include "app/Environment.h"
 #include "app/Version.h"
+#include "cli/Cli.h"
+#include "delivery/CheckResults.h"
 #include "model/AlbumFiles.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -34,7 +36,7 @@ QString templateFolderFor(bool generalAlbum)
     return files::resolve(files::join(programDir, folder)) + QLatin1Char('/');
 }
 
-std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path)
+std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path, AlbumAccess access)
 {
     auto opened = std::make_unique<OpenedAlbum>();
     const QString albumPath = QFileInfo(path).absoluteFilePath();
@@ -47,6 +49,7 @@ std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path)
     opened->album.setContext(context);
     opened->album.setTemplateFolder(templateFolder);
     opened->store->setAlbumPath(albumPath);
+    opened->store->setReadOnly(access == AlbumAccess::ReadOnly);
     opened->store->setPhotoItemKeysProvider([albumPath, templateFolder, general](QStringList* keys, QString* error) {
         return AlbumPersisterCsa::photoItemKeys(albumPath, templateFolder, general, keys, error);
     });
@@ -73,6 +76,17 @@ bool folderExists(const Album& album, const QString& path)
     return !path.isEmpty() && album.FolderList().SearchFolder(path) != nullptr;
 }
 
+void printCheckRows(const CheckResultModel& results)
+{
+    for (const CheckRow& row : results.rows()) {
+        QStringList cells;
+        for (const QString& cell : row.cells)
+            cells << lineValue(cell);
+        out(cells.join(QLatin1Char('\t')));
+    }
+    out(QStringLiteral("エラー件数\t%1").arg(results.count()));
+}
+
 QString lineValue(const QString& value)
 {
     QString out;
@@ -86,6 +100,8 @@ QString lineValue(const QString& value)
             out += QStringLiteral("\\r");
         else if (c == QLatin1Char('\n'))
             out += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += c;
     }

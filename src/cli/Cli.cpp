@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "cli/Verbs.h"
 #include "platform/ConsoleInteraction.h"
+#include "print/ReportStyleXml.h"
 
 #include <cstdio>
 
@@ -63,10 +64,24 @@ int usage(const QString& verb, const QString& message)
     return UsageError;
 }
 
+bool needsGui(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--answer"))
+            ++i; // its value
+        else if (!a.startsWith(QLatin1Char('-')))
+            return a == QLatin1String("print");
+    }
+    return false;
+}
+
 int run(const QStringList& arguments)
 {
     ConsoleInteraction console;
     InteractionScope scope(console);
+    // Album documents are read and written with their print settings.
+    reportstyle::registerWithAlbum();
 
     int i = 0;
     for (; i < arguments.size(); ++i) {

@@ -22,6 +22,10 @@ QString versionText();
 // with: --answer answers the questions whose title or text contains TEXT.
 int run(const QStringList& arguments);
 
+// Whether the command line runs a verb that paints (print): it needs a
+// QGuiApplication instead of a QCoreApplication.
+bool needsGui(const QStringList& arguments);
+
 // Output of verbs: results to standard output, reports to standard error,
 // both UTF-8, each followed by a line end.
 void out(const QString& text);

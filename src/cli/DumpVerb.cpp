@@ -23,7 +23,7 @@ int verbDump(const QStringList& args)
 {
     if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-')))
         return usage(QStringLiteral("dump"), QStringLiteral("アルバムファイルを一つ指定してください"));
-    std::unique_ptr<OpenedAlbum> opened = openAlbumFile(args.at(0));
+    std::unique_ptr<OpenedAlbum> opened = openAlbumFile(args.at(0), AlbumAccess::ReadOnly);
     if (!opened)
         return fail(QStringLiteral("アルバムを開けませんでした：%1").arg(args.at(0)));
     dumpFolders(opened->album.FolderList());

@@ -5,6 +5,8 @@
 #include "cli/AlbumVerbSupport.h"
 #include "cli/Cli.h"
 #include "delivery/AlbumExportXmlCore.h"
+#include "delivery/DataCheck.h"
+#include "platform/ConsoleInteraction.h"
 #include "model/FolderList.h"
 #include "model/PhotoList.h"
 
@@ -23,6 +25,8 @@ int verbExport(const QStringList& args)
     bool hasFolder = false;
     bool styleSheet = false;
     bool allPhotos = false;
+    bool continueOnCheckErrors = false;
+    bool noCheck = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         auto value = [&](QString* target) {
@@ -45,6 +49,10 @@ int verbExport(const QStringList& args)
             styleSheet = true;
         } else if (a == QLatin1String("--all-photos")) {
             allPhotos = true;
+        } else if (a == QLatin1String("--continue-on-check-errors")) {
+            continueOnCheckErrors = true;
+        } else if (a == QLatin1String("--no-check")) {
+            noCheck = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return usage(verb, QStringLiteral("不明なオプションです：%1").arg(a));
         } else if (albumPath.isEmpty()) {
@@ -117,6 +125,19 @@ int verbExport(const QStringList& args)
         return fail(QStringLiteral("出力先のドライブの空き容量がアルバムの大きさに足りません：%1").arg(core.chosenFolder));
 
     core.saveAlbumDatabase = [&opened](Album& a) { return a.SavePro(opened->persister, 0); };
+    // "データチェックをおこなう" as the album keeps it unless --no-check; the
+    // question after errors is answered by --continue-on-check-errors.
+    if (noCheck)
+        core.dataCheck = false;
+    if (auto* console = dynamic_cast<ConsoleInteraction*>(&interaction()))
+        console->setAnswer(QStringLiteral("イメージ作成処理を続行しますか"),
+                           continueOnCheckErrors ? Answer::Ok : Answer::Cancel);
+    bool checkRowsShown = false;
+    core.showCheckResults = [&core, &checkRowsShown] {
+        if (const DataCheck* check = core.lastCheck())
+            printCheckRows(check->results());
+        checkRowsShown = true;
+    };
 
     const AlbumExportXmlCore::OkResult result = core.ok();
     opened->close();
@@ -126,6 +147,8 @@ int verbExport(const QStringList& args)
             out(QDir::cleanPath(core.baseFolder() + QStringLiteral("/disk%1").arg(disk)));
         return Success;
     case AlbumExportXmlCore::OkResult::Closed:
+        if (checkRowsShown)
+            return fail(QStringLiteral("データチェックでエラーが見つかったため納品イメージを作成しませんでした（続行するには --continue-on-check-errors）"));
         return fail(QStringLiteral("納品イメージの作成を中止しました"));
     case AlbumExportXmlCore::OkResult::Stay:
     case AlbumExportXmlCore::OkResult::Failed:

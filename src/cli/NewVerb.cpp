@@ -30,8 +30,7 @@ bool findStandard(const QString& name, StandardChoice* choice, QStringList* know
 {
     const QString programDir = paths::programDir();
     bool found = false;
-    const QStringList defs = QDir(files::resolve(files::join(programDir, QStringLiteral("Def"))))
-                                 .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    const QStringList defs = files::filesWithExtension(files::join(programDir, QStringLiteral("Def")), QStringLiteral("xml"));
     for (const QString& file : defs) {
         const auto d = StandardDefinition::read(programDir, file);
         if (!d || d->name.isEmpty())
@@ -46,7 +45,7 @@ bool findStandard(const QString& name, StandardChoice* choice, QStringList* know
         return false;
 
     const QString envDir = files::resolve(files::join(programDir, QStringLiteral("Env")));
-    for (const QString& file : QDir(envDir).entryList({QStringLiteral("*.env")}, QDir::Files, QDir::Name)) {
+    for (const QString& file : files::filesWithExtension(envDir, QStringLiteral("env"))) {
         const EnvironmentList env = readEnvironmentFile(QDir(envDir).filePath(file));
         if (env.value(EnvironmentList::defaultTemplateName()) != choice->definition.name)
             continue;
@@ -100,7 +99,7 @@ int verbNew(const QStringList& args)
     if (albumfiles::isGeneralAlbumPath(albumPath) != general)
         return usage(verb, general ? QStringLiteral("一般アルバムのファイルは .csb です")
                                    : QStringLiteral("工事アルバムのファイルは .csa です"));
-    if (!general && !albumPath.endsWith(QLatin1String(".csa"), Qt::CaseInsensitive))
+    if (!general && !files::hasExtension(albumPath, QStringLiteral("csa")))
         return usage(verb, QStringLiteral("工事アルバムのファイルは .csa です"));
     if (QFileInfo::exists(albumPath) || QFileInfo::exists(albumfiles::filesFolder(albumPath)))
         return fail(QStringLiteral("アルバムは既に存在します：%1").arg(albumPath));

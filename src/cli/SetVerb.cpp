@@ -37,6 +37,9 @@ int verbSet(const QStringList& args)
             return fail(QStringLiteral("項目は変更できません：%1").arg(change.first));
         if (!item->fitsLength(change.second))
             return fail(QStringLiteral("値が長すぎます（%1 バイトまで）：%2").arg(item->Length()).arg(change.first));
+        const QString refusal = refusedItemText(change.first, change.second);
+        if (!refusal.isEmpty())
+            return fail(refusal);
         item->setValue(change.second);
         if (photocolumns::isStoredInPCol(item->Key()))
             stored << item->Key();

@@ -12,6 +12,8 @@ int verbSet(const QStringList& args);
 int verbStandards(const QStringList& args);
 int verbImport(const QStringList& args);
 int verbExport(const QStringList& args);
+int verbCheck(const QStringList& args);
+int verbIndex(const QStringList& args);
 int verbMakeSamplePhotos(const QStringList& args);
 int verbAttachDrawing(const QStringList& args);
 int verbFind(const QStringList& args);
@@ -19,6 +21,11 @@ int verbReplace(const QStringList& args);
 int verbSort(const QStringList& args);
 int verbSelect(const QStringList& args);
 int verbAutoEntry(const QStringList& args);
+int verbPrint(const QStringList& args);
+int verbBackup(const QStringList& args);
+int verbRestore(const QStringList& args);
+int verbMerge(const QStringList& args);
+int verbCopy(const QStringList& args);
 
 const QList<Verb>& verbs()
 {
@@ -36,7 +43,14 @@ const QList<Verb>& verbs()
         {"sort", "sort ALBUM.csa --folder PATH --by NAME[:desc]... [--photos KEY...]", "フォルダの写真を項目（三つまで、:desc で降順）で並べ替え、新しい順序を表示します（--photos は選択した写真だけをその位置の中で）", &verbSort},
         {"select", "select ALBUM.csa --print|--delivery on|off|copy [--folder PATH [--below]]", "選択ダイアログと同じく、印刷対象か電子納品対象を一括で「する」「しない」にするか、もう一方の値を写します", &verbSelect},
         {"auto-entry", "auto-entry ALBUM.csa [NAME=LEVEL...] [--overwrite yes|no]", "フォルダ名自動入力設定を表示し、指定があれば階層（0～10、0 は無し）と上書きの設定を保存します", &verbAutoEntry},
-        {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します", &verbExport},
+        {"export", "export ALBUM.csa OUTDIR [--split MB | --media N] [--stylesheet] [--folder PATH] [--all-photos] [--no-check] [--continue-on-check-errors]", "電子納品データ（納品イメージ）を出力ダイアログのOKと同じ手順で書き出し、書き込んだディスクフォルダを表示します。データチェックでエラーがあればその行を表示して中止します（--continue-on-check-errors で続行、--no-check でチェックしない）", &verbExport},
+        {"index",  "index ALBUM.csa [--add-group NAME]... [ITEM=VALUE | ITEM#N=VALUE]...", "管理情報（工事管理ファイルの項目）を番号、まとまり、項目、値のタブ区切りで表示します。値の設定（#N は同名のN番目）や繰り返す項目のまとまりの追加をしてアルバムに保存します", &verbIndex},
+        {"check",  "check ALBUM.csa [--csv OUT.csv] [--replace] [--pixels MIN,MAX] [--exif] [--authenticity]", "アルバム全体の納品データチェックを行い、エラーをタブ区切りで表示します（終了コード 0 エラーなし、1 エラーあり、2 チェックできなかった・中断した）。--csv は結果をCSVファイルに出力、--replace は利用禁止文字を自動置換、--pixels は画素数（万画素、空欄は制限なし）を検査します", &verbCheck},
+        {"print", "print ALBUM.csa (--pdf OUT.pdf | --docx OUT.docx | --printer NAME) [--folder PATH] [--format NAME] [--pages A-B]", "アルバムの印刷設定で写真帳を組み、PDFまたはWord文書（.docx）に書き出すかプリンタに送り、ページ数を表示します（--format は 3Photos、2Photos、Free、Zoom、Index、Board または表示名）", &verbPrint},
+        {"backup", "backup ALBUM.csa OUTDIR [--split MB | --media N]", "アルバムをバックアップします（一括、指定容量またはメディア一覧のN番目の容量で分割した Media1, Media2, ...）。書き込んだアルバムファイルまたはメディアのフォルダを表示します", &verbBackup},
+        {"restore", "restore BACKUP OUTDIR | restore ALBUM.csa --generation yyyymmdd_hhmmss", "バックアップ（一括バックアップのアルバムファイル、または分割バックアップのフォルダ）をOUTDIRに復元します。--generation ではアルバムのBackUpフォルダの世代を戻します（現在のアルバムは先に世代として保存）", &verbRestore},
+        {"merge", "merge ALBUM.csa OTHER.csa|PHOTO.XML", "ほかのアルバム、または電子納品データ（PHOTO.XML）をアルバムに取り込みます", &verbMerge},
+        {"copy", "copy ALBUM.csa NEW.csa [--template]", "アルバムを別のアルバムファイルとして保存します。--template では写真・参考図・ダイジェストを除いたテンプレートアルバムを作成します", &verbCopy},
         {"make-sample-photos", "make-sample-photos DIR N [--drawings M]", "試用・デモ用の写真（撮影日時のExif付きJPEG）をN枚、--drawings では参考図（白黒2値のTIFF）もM枚作成します", &verbMakeSamplePhotos},
     };
     return table;

@@ -1,21 +1,21 @@
 #include "delivery/AlbumExportXmlCore.h"
 
 #include "delivery/AlbumPersisterXml.h"
+#include "delivery/DataCheck.h"
 #include "delivery/MediaList.h"
 #include "delivery/StandardCatalogue.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/AlbumTemplate.h"
+#include "platform/DiskSpace.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 namespace zv {
 
@@ -42,17 +42,6 @@ bool isOccupied(const QString& folder)
             return true;
     }
     return false;
-}
-
-qint64 folderSize(const QString& folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += it.fileInfo().size();
-    }
-    return total;
 }
 
 } // namespace
@@ -128,19 +117,11 @@ bool AlbumExportXmlCore::fitsOnDrive(const QString& folder) const
 {
     if (!m_album || m_album->albumPath().isEmpty())
         return true;
-    // A folder still to be made lies on the drive of its nearest existing
-    // parent.
-    QString existing = QFileInfo(folder).absoluteFilePath();
-    while (!existing.isEmpty() && !QFileInfo(existing).isDir()) {
-        const QString parent = QFileInfo(existing).path();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    const QStorageInfo storage(existing);
-    if (!storage.isValid())
+    // A folder still to be made lies on the drive of its nearest existing parent.
+    const qint64 free = files::freeSpace(folder);
+    if (free < 0)
         return false;
-    return folderSize(albumfiles::filesFolder(m_album->albumPath())) < storage.bytesAvailable();
+    return files::folderSize(albumfiles::filesFolder(m_album->albumPath())) < free;
 }
 
 bool AlbumExportXmlCore::computeLimit()
@@ -210,9 +191,24 @@ bool AlbumExportXmlCore::prepareBaseFolder()
     return true;
 }
 
+CheckRunResult AlbumExportXmlCore::runBuiltInCheck()
+{
+    m_check = std::make_unique<DataCheck>();
+    if (!m_check->setAlbum(m_album))
+        return {0, false};
+    m_check->setIsAllAlbum(m_isAllAlbum);
+    m_check->setIsCheckXML(onlyMarked);
+    m_check->reportEnd = false;
+    m_check->prettyPrint = prettyPrint;
+    m_check->softTagBlank = softTagBlank;
+    const DataCheck::Outcome outcome = m_check->run();
+    return {m_check->rowCount(), outcome == DataCheck::Outcome::Completed};
+}
+
 AlbumExportXmlCore::OkResult AlbumExportXmlCore::ok()
 {
     m_disks = 0;
+    m_check.reset();
     if (!m_album || !m_okEnabled)
         return OkResult::Stay;
 
@@ -224,9 +220,13 @@ AlbumExportXmlCore::OkResult AlbumExportXmlCore::ok()
     if (!computeLimit())
         return OkResult::Stay;
 
-    // 3. delivery data check
-    if (dataCheck && runDataCheck) {
-        const int errors = runDataCheck(*m_album, m_isAllAlbum, onlyMarked);
+    // 3. delivery data check: the image is written only after a check that
+    // ended normally without rows, or after OK on the question.
+    if (dataCheck) {
+        const CheckRunResult check = runDataCheck ? runDataCheck(*m_album, m_isAllAlbum, onlyMarked) : runBuiltInCheck();
+        if (!check.completed)
+            return OkResult::Closed;
+        const int errors = check.rows;
         if (errors > 0) {
             const Answer a = interaction().question(
                 kConfirm,

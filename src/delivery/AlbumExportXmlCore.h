@@ -4,11 +4,21 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace zv {
 
 class Album;
 class AlbumPersisterXml;
+class DataCheck;
+
+// What the export's data check reports: its number of rows and whether it
+// ended normally (a cancelled or interrupted check stops the export).
+struct CheckRunResult {
+    CheckRunResult(int rowCount = 0, bool ended = true) : rows(rowCount), completed(ended) {}
+    int rows;
+    bool completed;
+};
 
 // The export dialog without its window: the three modes, the choices of the
 // controls and the checks and steps of OK. The desktop dialog shows it; the
@@ -72,10 +82,13 @@ public:
     bool fitsOnDrive(const QString& folder) const;
 
     // ---- hooks of the surrounding program ----
-    // The delivery data check; returns the number of errors found.
-    std::function<int(Album&, bool isAllAlbum, bool isCheckXML)> runDataCheck;
+    // The delivery data check (both scopes); without one the check of this
+    // module runs, its progress through the interaction.
+    std::function<CheckRunResult(Album&, bool isAllAlbum, bool isCheckXML)> runDataCheck;
     // Shows the check results after the user chose not to go on.
     std::function<void()> showCheckResults;
+    // The check the last OK ran (null when the hook ran instead, or none ran).
+    const DataCheck* lastCheck() const { return m_check.get(); }
     // Saves the album into its own database before the image is written.
     std::function<bool(Album&)> saveAlbumDatabase;
     // Opens the written folder in the file manager.
@@ -93,6 +106,7 @@ public:
 
 private:
     bool computeLimit();
+    CheckRunResult runBuiltInCheck();
     bool prepareBaseFolder();
 
     Album* m_album = nullptr;
@@ -104,6 +118,7 @@ private:
     QString m_baseFolder;
     double m_limit = 1;
     int m_disks = 0;
+    std::unique_ptr<DataCheck> m_check;
 };
 
 } // namespace zv

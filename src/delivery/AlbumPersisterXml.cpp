@@ -1,7 +1,9 @@
 #include "delivery/AlbumPersisterXml.h"
 
 #include "delivery/ExplanationFiles.h"
+#include "delivery/ManagementFiles.h"
 #include "delivery/StandardCatalogue.h"
+#include "delivery/WorksExplanation.h"
 #include "model/Album.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
@@ -15,7 +17,7 @@ namespace {
 
 AlbumPersisterXml::ManagementFilesWriter& managementWriter()
 {
-    static AlbumPersisterXml::ManagementFilesWriter writer;
+    static AlbumPersisterXml::ManagementFilesWriter writer = &writeManagementFiles;
     return writer;
 }
 
@@ -36,7 +38,28 @@ AlbumPersisterXml::~AlbumPersisterXml() = default;
 
 void AlbumPersisterXml::setManagementFilesWriter(ManagementFilesWriter writer)
 {
-    managementWriter() = std::move(writer);
+    managementWriter() = writer ? std::move(writer) : ManagementFilesWriter(&writeManagementFiles);
+}
+
+PhotoXmlPlan planPhotoXml(const Album& album)
+{
+    PhotoXmlPlan plan;
+    plan.standard = ResolveStandardName(album.TemplateName());
+    plan.names = explanationFileNames();
+    if (plan.names.photo.isEmpty() && plan.names.works.isEmpty()) {
+        const AlbumStandard s = AlbumStandard::of(album);
+        plan.names.photo = s.photoFile;
+        plan.names.works = s.worksFile;
+    }
+    if (!plan.names.photo.isEmpty()) {
+        const ExplanationSettings read = GetMakeImageSetting(plan.names.photo, plan.names.works);
+        plan.setting = read.photo;
+        plan.combinedStandard = read.combinedStandard;
+    } else {
+        plan.setting = BuiltInMakeImageSetting(plan.standard);
+    }
+    plan.kind = writerFor(plan.standard);
+    return plan;
 }
 
 bool AlbumPersisterXml::openAlbum(Album&)
@@ -59,31 +82,18 @@ bool AlbumPersisterXml::saveAlbum(Album& album)
         if (m_image.AllocateDiskFolder(QString(), QString(), 0, &error).isEmpty())
             throw std::runtime_error(error.toStdString());
 
-        const QString standard = ResolveStandardName(album.TemplateName());
-        const ExplanationFileNames names = explanationFileNames();
-        MakeImageSetting setting;
-        QString combined;
-        if (!names.photo.isEmpty()) {
-            const ExplanationSettings read = GetMakeImageSetting(names.photo, names.works);
-            setting = read.photo;
-            combined = read.combinedStandard;
-        } else {
-            setting = BuiltInMakeImageSetting(standard);
-        }
-
-        const PhotoXmlWriterKind kind = writerFor(standard);
-        if (kind == PhotoXmlWriterKind::None)
+        const PhotoXmlPlan plan = planPhotoXml(album);
+        if (plan.kind == PhotoXmlWriterKind::None)
             return false;
-        PhotoXmlWriter writer(album, m_image, m_options, setting, kind);
-        writer.setCombinedStandard(combined);
+        PhotoXmlWriter writer(album, m_image, m_options, plan.setting, plan.kind);
+        writer.setCombinedStandard(plan.combinedStandard);
         writer.setStyleSheetName(StyleSheetFor(album.TemplateName()));
-        const bool ok = writer.write();
+        bool ok = writer.write();
         m_xmlText = writer.xmlText();
 
-        if (ok && !names.works.isEmpty() && files::isPlainName(names.works)
-            && QFileInfo(explanationFilePath(names.works)).isFile() && managementWriter()) {
-            managementWriter()(album, m_image, names.works);
-        }
+        const QString& works = plan.names.works;
+        if (ok && !works.isEmpty() && files::isPlainName(works) && QFileInfo(explanationFilePath(works)).isFile())
+            ok = managementWriter()(album, m_image, works, m_options);
         return ok;
     } catch (const std::exception& e) {
         showMessage(QString(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delivery/DeliveryImage.h"
+#include "delivery/ExplanationFiles.h"
 #include "delivery/PhotoXmlWriter.h"
 #include "model/AlbumPersister.h"
 
@@ -9,6 +10,19 @@
 #include <functional>
 
 namespace zv {
+
+// What the save sequence decides before it writes PHOTO.XML: the album's
+// standard, its explanation files, its settings and its writer.
+struct PhotoXmlPlan {
+    QString standard;
+    ExplanationFileNames names;
+    MakeImageSetting setting;
+    QString combinedStandard;
+    PhotoXmlWriterKind kind = PhotoXmlWriterKind::None;
+};
+// The explanation files come from the process-wide definition of the chosen
+// standard, else from the definition the album document names.
+PhotoXmlPlan planPhotoXml(const Album& album);
 
 // The delivery persister: its save writes the delivery image of the album
 // into the output folder (the connection string).
@@ -38,8 +52,12 @@ public:
 
     // The management (index) files of the standard, written into every disk
     // folder after PHOTO.XML when the standard names a works explanation file
-    // that exists. Arguments: the album, the image, the works explanation file.
-    using ManagementFilesWriter = std::function<bool(Album&, const DeliveryImage&, const QString&)>;
+    // that exists: writeManagementFiles unless replaced. Arguments: the
+    // album, the image, the works explanation file, the run's options. A
+    // writer that fails makes the save fail.
+    using ManagementFilesWriter =
+        std::function<bool(Album&, const DeliveryImage&, const QString&, const DeliveryOptions&)>;
+    // An empty writer puts the default back.
     static void setManagementFilesWriter(ManagementFilesWriter writer);
 
     // The image of the last save (disks written).

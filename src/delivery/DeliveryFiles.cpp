@@ -1,9 +1,9 @@
 #include "delivery/DeliveryFiles.h"
 
 #include "imaging/ImageConversion.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "model/Album.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 
 #include <QFileInfo>
@@ -96,7 +96,7 @@ bool CopyXMLPhotoFile(const QString& source, const QString& target)
         showCopyFailure(reason, number, routine, source, target);
         return false;
     case imaging::PhotoCopyAction::Copy:
-        r = imaging::copyFileExact(source, target, imaging::CopyDurability::DeferredToSync);
+        r = files::copyAtomic(source, target, files::Flush::Later);
         break;
     case imaging::PhotoCopyAction::ConvertToJpeg:
         r = imaging::convertToJpeg(source, target);

@@ -42,7 +42,7 @@ bool CheckXMLPhotoFile(const QString& source, const QString& target);
 // + number + " (CopyXMLPhotoFile)" + CR LF + "FromFile:" + source + " ToFile:"
 // + target and returns false.
 // Byte copies are not flushed one by one: whoever writes the image flushes it
-// as a whole at the end (files::syncTree).
+// as a whole at the end (files::FileSystemFlush).
 bool CopyXMLPhotoFile(const QString& source, const QString& target);
 
 struct DraftCopyOutcome {

@@ -19,7 +19,7 @@ struct MakeImageSetting {
 
 // Where the DTD of a setting comes from and the name it is written under.
 struct DtdSource {
-    QString subFolder;   // sub-folder of "DTDFiles"; empty for the folder itself
+    QString subFolder;   // sub-folder of "DTDFiles" as given; empty for the folder itself
     QString sourceName;  // file name in that folder (upper case)
     QString targetName;  // name written into the image (upper case)
 };

@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/TextCodec.h"
+#include "platform/LineFile.h"
 
 #include <QFileInfo>
 
@@ -17,19 +17,11 @@ std::optional<QStringList> Fn_SetMediaList(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
+    const linefile::Content file = linefile::read(path);
+    if (!file.ok)
         return std::nullopt;
-    QString text = cp932::decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A final line break does not make an entry.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
     QStringList entries;
-    for (const QString& line : lines)
+    for (const QString& line : file.lines)
         entries.append(line.trimmed());
     return entries;
 }

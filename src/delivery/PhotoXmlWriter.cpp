@@ -148,6 +148,23 @@ SoftwareTag SoftwareTag::fromInstallation(const QString& programVersion)
     return tag;
 }
 
+bool AddSoftNode(xmlNodePtr root, const SoftwareTag& tag, bool blank)
+{
+    const QString name = QStringLiteral("ソフトメーカ用TAG");
+    if (!root) {
+        showMessage(QString(), QStringLiteral("XMLノード設定エラーです。\r\n    NodeName : \r\nノードがありません。 1 (AddSoftNode)"),
+                    MessageIcon::Warning);
+        return false;
+    }
+    if (blank)
+        return AppendNode(root, name, QString());
+    return AppendNode(root, name, QStringLiteral("ソフトウェア名: ") + tag.softName)
+        && AppendNode(root, name, QStringLiteral("バージョン情報: ") + tag.version)
+        && AppendNode(root, name, QStringLiteral("メーカ名: ") + tag.makerName)
+        && AppendNode(root, name, QStringLiteral("メーカ連絡先: ") + tag.makerAddress)
+        && AppendNode(root, name, QStringLiteral("URL: ") + tag.makerUrl);
+}
+
 QString writerErrorText(PhotoXmlWriterKind kind, const QString& text)
 {
     return QStringLiteral("XML作成エラー[") + writerName(kind) + QStringLiteral("] (") + text + QLatin1Char(')');
@@ -195,7 +212,17 @@ struct PhotoXmlWriter::Impl {
         return src.subFolder.isEmpty() ? src.sourceName : src.subFolder + QLatin1Char('/') + src.sourceName;
     }
 
-    void fail(const QString& reason) { showMessage(QString(), writerErrorText(kind, reason), MessageIcon::Warning); }
+    // A render shows nothing: its first failure is kept instead.
+    bool quiet = false;
+    QString quietFailure;
+    void warn(const QString& text)
+    {
+        if (!quiet)
+            showMessage(QString(), text, MessageIcon::Warning);
+        else if (quietFailure.isEmpty())
+            quietFailure = text;
+    }
+    void fail(const QString& reason) { warn(writerErrorText(kind, reason)); }
     void status(const QString& s) { if (options.status) options.status(s); }
 
     QString baseValue(const QString& key) const
@@ -209,6 +236,7 @@ struct PhotoXmlWriter::Impl {
         return base && base->IsExists(key);
     }
 
+    bool begin(QList<Photo*>& selected);
     bool prepare(const QList<Photo*>& selected);
     bool preparePhoto(const Photo& photo, PreparedPhoto& out, int& serial, int& photoNo, int& drawingNo);
     bool copyFiles();
@@ -277,11 +305,11 @@ bool PhotoXmlWriter::Impl::preparePhoto(const Photo& photo, PreparedPhoto& out, 
         } else if (item.key == dk::Representative) {
             item.value = item.value.trimmed() == QLatin1String("1") ? QStringLiteral("1")
                                                                      : (gen05 ? QStringLiteral("0") : QString());
-        } else if (textLines && item.key == QLatin1String("写真整理フラグ")) {
-            item.value = item.value == QLatin1String("工事写真帳として提出") ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (textLines && item.key == QStringLiteral("写真整理フラグ")) {
+            item.value = item.value == QStringLiteral("工事写真帳として提出") ? QStringLiteral("1") : QStringLiteral("0");
         } else if (textLines && !item.multi
-                   && (item.key == QLatin1String("参考図1") || item.key == QLatin1String("参考図2")
-                       || item.key == QLatin1String("参考図3"))) {
+                   && (item.key == QStringLiteral("参考図1") || item.key == QStringLiteral("参考図2")
+                       || item.key == QStringLiteral("参考図3"))) {
             // Single-value drawing items of the old generations: the value
             // names a drawing of the album, delivered as a JPEG.
             if (item.value.isEmpty())
@@ -305,8 +333,8 @@ bool PhotoXmlWriter::Impl::preparePhoto(const Photo& photo, PreparedPhoto& out, 
             int n = 0;
             if (item.multi && splitSerialKey(item.key, &head, &n) && head == dk::DrawingMime)
                 item.value = n >= 1 && n <= mimes.size() ? mimes.at(n - 1) : QString();
-            else if (!item.multi && (item.key == QLatin1String("参考図1-MIME") || item.key == QLatin1String("参考図2-MIME")
-                                     || item.key == QLatin1String("参考図3-MIME")))
+            else if (!item.multi && (item.key == QStringLiteral("参考図1-MIME") || item.key == QStringLiteral("参考図2-MIME")
+                                     || item.key == QStringLiteral("参考図3-MIME")))
                 item.value = lookup(out, item.key.left(item.key.size() - 5)).isEmpty() ? QString()
                                                                                         : QStringLiteral("image/jpeg");
         }
@@ -325,7 +353,7 @@ bool PhotoXmlWriter::Impl::prepare(const QList<Photo*>& selected)
             if (isElementTree(kind))
                 fail(reason);
             else
-                showMessage(QString(), reason, MessageIcon::Warning);
+                warn(reason);
             return false;
         }
         PreparedPhoto p;
@@ -466,16 +494,7 @@ void PhotoXmlWriter::Impl::appendPhotoTree(xmlNodePtr root, const PreparedPhoto&
 
 void PhotoXmlWriter::Impl::appendSoftNode(xmlNodePtr root)
 {
-    const QString name = QStringLiteral("ソフトメーカ用TAG");
-    if (options.softTagBlank) {
-        AppendNode(root, name, QString());
-        return;
-    }
-    AppendNode(root, name, QStringLiteral("ソフトウェア名: ") + tag.softName);
-    AppendNode(root, name, QStringLiteral("バージョン情報: ") + tag.version);
-    AppendNode(root, name, QStringLiteral("メーカ名: ") + tag.makerName);
-    AppendNode(root, name, QStringLiteral("メーカ連絡先: ") + tag.makerAddress);
-    AppendNode(root, name, QStringLiteral("URL: ") + tag.makerUrl);
+    AddSoftNode(root, tag, options.softTagBlank);
 }
 
 void PhotoXmlWriter::Impl::appendSoftNode2(xmlNodePtr root)
@@ -535,7 +554,7 @@ void PhotoXmlWriter::Impl::appendLines01(QStringList& lines, const PreparedPhoto
             int n = 0;
             if (splitSerialKey(item.key, &head, &n))
                 name = head;
-            if (firstDrawingEmpty && n == 1 && (head == dk::DrawingTitle || head == QLatin1String("参考図MIME")))
+            if (firstDrawingEmpty && n == 1 && (head == dk::DrawingTitle || head == QStringLiteral("参考図MIME")))
                 value.clear();
             const bool keepEmptyTitle = head == dk::DrawingTitle && !(n == 1 && firstDrawingEmpty);
             if (value.isEmpty() && !keepEmptyTitle)
@@ -546,8 +565,8 @@ void PhotoXmlWriter::Impl::appendLines01(QStringList& lines, const PreparedPhoto
         if (!isValidXmlName(name)) {
             if (!reportedNames.contains(name)) {
                 reportedNames.insert(name);
-                showMessage(QString(), QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(") + name
-                                           + QLatin1Char(')'), MessageIcon::Warning);
+                if (!quiet)
+                    warn(QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(") + name + QLatin1Char(')'));
             }
             continue;
         }
@@ -581,7 +600,7 @@ void PhotoXmlWriter::Impl::appendLines02(QStringList& lines, const PreparedPhoto
     lines << openLine(2, QStringLiteral("撮影工種区分"));
     for (const char* k : {"写真-大分類", "写真区分", "工種", "種別", "細別", "写真タイトル"}) {
         const QString key = QString::fromUtf8(k);
-        const bool optional = key == QLatin1String("工種") || key == QLatin1String("種別") || key == QLatin1String("細別");
+        const bool optional = key == QStringLiteral("工種") || key == QStringLiteral("種別") || key == QStringLiteral("細別");
         if (optional && omitEmpty && lookup(p, key).isEmpty())
             continue;
         leaf(3, key);
@@ -625,7 +644,7 @@ void PhotoXmlWriter::Impl::appendLines02(QStringList& lines, const PreparedPhoto
     lines << openLine(2, QStringLiteral("その他"));
     leaf(3, QStringLiteral("請負者説明文"));
     for (const ExportItem& item : p.items) {
-        if (item.key.contains(QLatin1String("写真情報予備")) && item.key != QLatin1String("写真情報予備"))
+        if (item.key.contains(QStringLiteral("写真情報予備")) && item.key != QStringLiteral("写真情報予備"))
             lines << leafLine(3, QStringLiteral("写真情報予備"), item.value);
     }
     lines << closeLine(2, QStringLiteral("その他"));
@@ -680,8 +699,8 @@ QString PhotoXmlWriter::Impl::buildLines()
             if (!isValidXmlName(prop.Key())) {
                 if (!reportedNames.contains(prop.Key())) {
                     reportedNames.insert(prop.Key());
-                    showMessage(QString(), QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(")
-                                               + prop.Key() + QLatin1Char(')'), MessageIcon::Warning);
+                    if (!quiet)
+                        warn(QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(") + prop.Key() + QLatin1Char(')'));
                 }
                 continue;
             }
@@ -738,6 +757,7 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
     nohin.styleSheet = sheetOn;
     nohin.prettyPrint = options.prettyPrint;
     nohin.utf8 = AlbumTemplate::processValues().nohinEncoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+    nohin.flush = files::Flush::Later; // with the whole image, at the end of write()
 
     QByteArray lineBytes;
     if (!doc) {
@@ -748,8 +768,8 @@ bool PhotoXmlWriter::Impl::writeDisks(const XmlDocument* doc)
         }
         lineBytes = enc.bytes;
     }
-    auto write = [this](const QString& path, const QByteArray& bytes) {
-        const files::WriteResult w = files::writeAtomic(path, bytes);
+    auto write = [this, &nohin](const QString& path, const QByteArray& bytes) {
+        const files::WriteResult w = files::writeAtomic(path, bytes, nohin.flush);
         if (!w.ok)
             fail(w.error);
         return w.ok;
@@ -789,42 +809,76 @@ void PhotoXmlWriter::setSoftwareTag(const SoftwareTag& tag) { d->tag = tag; d->t
 int PhotoXmlWriter::writtenPhotoCount() const { return int(d->photos.size()); }
 QString PhotoXmlWriter::xmlText() const { return d->text; }
 
+// Sets a run up: the software tag, the branding, the template and the
+// photos to write in tree order. False (reported) when there is none.
+// prepare() follows.
+bool PhotoXmlWriter::Impl::begin(QList<Photo*>& selected)
+{
+    photos.clear();
+    text.clear();
+    if (kind == PhotoXmlWriterKind::None)
+        return false;
+    if (!tagSet)
+        tag = SoftwareTag::fromInstallation(album.context().programVersion);
+    oem = OemInfo::read(paths::programDir());
+    tmpl.OpenTemplate(album.templatePath(), {album.context().generalAlbum, album.context().torimaMode});
+    for (Photo* photo : photosInTreeOrder(album)) {
+        if (isDeliveredPhoto(*photo, options.isAllAlbum, options.isCheckXML))
+            selected.append(photo);
+        if (!albumHasDrawings) {
+            for (const Property& prop : photo->propertyList()) {
+                if (prop.Key().startsWith(dk::DrawingFile) && !prop.Value().isEmpty()) {
+                    albumHasDrawings = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (selected.isEmpty()) {
+        fail(QStringLiteral("電子納品対象のファイルがありません"));
+        return false;
+    }
+    return true;
+}
+
+QString PhotoXmlWriter::render(QString* reason)
+{
+    Impl& w = *d;
+    w.quiet = true;
+    w.quietFailure.clear();
+    QString rendered;
+    try {
+        QList<Photo*> selected;
+        if (w.begin(selected) && w.prepare(selected)) {
+            XmlDocument doc;
+            rendered = isElementTree(w.kind) ? w.buildTree(doc) : w.buildLines();
+        }
+    } catch (const std::exception& e) {
+        w.fail(QString::fromLocal8Bit(e.what()));
+    }
+    w.quiet = false;
+    if (reason)
+        *reason = w.quietFailure;
+    return rendered;
+}
+
+DtdSource PhotoXmlWriter::dtd() const
+{
+    return d->dtd();
+}
+
 bool PhotoXmlWriter::write()
 {
     Impl& w = *d;
-    w.photos.clear();
-    w.text.clear();
-    if (w.kind == PhotoXmlWriterKind::None)
-        return false;
-    if (!w.tagSet)
-        w.tag = SoftwareTag::fromInstallation(w.album.context().programVersion);
-    w.oem = OemInfo::read(paths::programDir());
-
     struct StatusClear {
         Impl& w;
         ~StatusClear() { w.status(QString()); }
     } clearStatus{w};
 
     try {
-        w.tmpl.OpenTemplate(w.album.templatePath(), {w.album.context().generalAlbum, w.album.context().torimaMode});
-
         QList<Photo*> selected;
-        for (Photo* photo : photosInTreeOrder(w.album)) {
-            if (isDeliveredPhoto(*photo, w.options.isAllAlbum, w.options.isCheckXML))
-                selected.append(photo);
-            if (!w.albumHasDrawings) {
-                for (const Property& prop : photo->propertyList()) {
-                    if (prop.Key().startsWith(dk::DrawingFile) && !prop.Value().isEmpty()) {
-                        w.albumHasDrawings = true;
-                        break;
-                    }
-                }
-            }
-        }
-        if (selected.isEmpty()) {
-            w.fail(QStringLiteral("電子納品対象のファイルがありません"));
+        if (!w.begin(selected))
             return false;
-        }
         // Nothing is copied before the DTD and the style sheet are at hand.
         if (!w.readDtdAndSheet())
             return false;
@@ -840,14 +894,16 @@ bool PhotoXmlWriter::write()
                                                                : double(cp932::byteLength(estimate));
         w.image.setPerDiskReserve(xmlBytes + 4.0 * double(w.photos.size()) + w.dtdAndSheetBytes());
 
+        // The image's copies and files are left to the write-back, each write
+        // checked; the image is complete only once its file system has
+        // written them out without an error.
+        files::FileSystemFlush flush(w.image.baseFolder());
         if (!w.copyFiles())
             return false;
         w.text = tree ? w.buildTree(doc) : w.buildLines();
         if (!w.writeDisks(tree ? &doc : nullptr))
             return false;
-        // The photo and drawing copies were left to the write-back; the image
-        // is complete only once it is on disk.
-        const files::WriteResult synced = files::syncTree(w.image.baseFolder());
+        const files::WriteResult synced = flush.finish();
         if (!synced.ok) {
             w.fail(synced.error);
             return false;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <libxml/tree.h>
+
 #include <functional>
 
 namespace zv {
@@ -54,6 +56,12 @@ public:
 
     // Runs the writer; reports its own failures. True on success.
     bool write();
+    // PHOTO.XML as write() would make it, every photo on disk 1, without
+    // copying or writing anything and without showing anything. Empty with
+    // `reason` set when the writer would fail.
+    QString render(QString* reason = nullptr);
+    // Where the DTD of this writer comes from and the name it is written under.
+    DtdSource dtd() const;
 
     int writtenPhotoCount() const;
     // The PHOTO.XML text of the last run (for tests and the management files).
@@ -63,6 +71,11 @@ private:
     struct Impl;
     Impl* d;
 };
+
+// AddSoftNode: the five software tags under `root` ("ソフトウェア名: " ...,
+// "URL: " ...), or one empty ソフトメーカ用TAG when `blank`. A failure shows
+// the node error ending " (AddSoftNode)"; false then.
+bool AddSoftNode(xmlNodePtr root, const SoftwareTag& tag, bool blank);
 
 // The failure text of a writer: "XML作成エラー[" + writer + "] (" + text + ")".
 QString writerErrorText(PhotoXmlWriterKind kind, const QString& text);

@@ -1,7 +1,6 @@
 #include "editing/DrawingRegister.h"
 
 #include "editing/PhotoRowUpdate.h"
-#include "imaging/FileCopy.h"
 #include "import/PhotoImportRules.h"
 #include "model/Album.h"
 #include "platform/Files.h"
@@ -235,7 +234,7 @@ std::optional<DrawingRow> DrawingRegister::add(const Photo& photo, PropertyList&
         key = drafts.GetNewKey();
     row.fileName = key + suffix;
     const QString target = files::join(folder, row.fileName);
-    const files::WriteResult copied = imaging::copyFileExact(source.absoluteFilePath(), target);
+    const files::WriteResult copied = files::copyAtomic(source.canonicalFilePath(), target);
     if (!copied.ok) {
         report(copied.error);
         return std::nullopt;

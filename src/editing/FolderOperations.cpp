@@ -11,6 +11,7 @@
 #include "platform/Interaction.h"
 #include "store/DatabaseAlbumStore.h"
 #include "editing/PhotoTransfer.h"
+#include "import/PhotoImportRules.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlHelpers.h"
 
@@ -26,39 +27,6 @@ namespace zv {
 namespace {
 
 constexpr int kMaxSuffix = 10000000;
-
-const char* const kImageExtensions[] = {"cmp", "jpg", "cal", "png", "fax", "eps", "tif", "fpx", "img",
-                                        "ica", "pct", "mac", "awd", "msp", "bmp", "pcx", "psd", "ras",
-                                        "tga", "fxs", "wmf", "emf", "wpg", "ico", "cur"};
-
-bool isImageExtension(const QString& extension)
-{
-    const QString lower = extension.toLower();
-    for (const char* e : kImageExtensions)
-        if (lower == QLatin1String(e))
-            return true;
-    return false;
-}
-
-QStringList itemValues(const Photo& photo)
-{
-    QStringList values;
-    for (const Property& p : photo.propertyList())
-        values << p.Value();
-    return values;
-}
-
-void restoreItemValues(Photo& photo, const QStringList& values)
-{
-    int i = 0;
-    for (Property& p : photo.propertyList()) {
-        if (i >= values.size())
-            break;
-        if (p.Value() != values.at(i))
-            p.setValue(values.at(i));
-        ++i;
-    }
-}
 
 // Keeps the photo list's events off for the life of the scope and announces
 // the given folders afterwards.
@@ -357,7 +325,8 @@ FolderOperations::DeleteOutcome FolderOperations::deleteFolder(FolderList& folde
         events.announce(folderkeys::Unsorted);
         events.announce(path);
     }
-    root().searchRemove(path);
+    if (!root().searchRemove(path))
+        return DeleteOutcome::Failed; // the rows stay: so does the folder (its photos are in the box)
     return DeleteOutcome::Deleted;
 }
 
@@ -420,11 +389,7 @@ void FolderOperations::copyPhotos(const FolderList& source, FolderList& made, Pa
     PhotoTransfer transfer(m_album);
     transfer.setPhotoMaker(m_maker);
     transfer.setActionMode(m_mode);
-    const PhotoTransfer::PasteResult pasted = transfer.paste(keys);
-    for (Photo* photo : pasted.photos) {
-        if (placePhoto(*photo, made))
-            result.photos << photo;
-    }
+    result.photos += transfer.paste(keys, &made).photos;
 }
 
 // ---------------------------------------------------------------- move
@@ -487,26 +452,6 @@ FolderOperations::MoveOutcome FolderOperations::moveFolder(const QString& path, 
 
 // ---------------------------------------------------------------- photos
 
-bool FolderOperations::placePhoto(Photo& photo, FolderList& target)
-{
-    const QStringList before = itemValues(photo);
-    const QString targetPath = target.FullPath();
-    TreeLevelCtl::fillItems(photo, targetPath, m_album.SetFolder(), assignmentContext());
-    auto* dbStore = dynamic_cast<DatabaseAlbumStore*>(m_album.store());
-    if (dbStore && dbStore->IsConnected()
-        && !dbStore->PlacePhotoInFolder(photo, m_album.PhotoList().PhotoPropertyList(), target.FolNumber(),
-                                      construction())) {
-        restoreItemValues(photo, before);
-        return false;
-    }
-    if (photo.FolderKey() != targetPath)
-        photo.setFolderKey(targetPath);
-    PhotoList& list = m_album.PhotoList();
-    if (list.count() > 1)
-        list.Move(photo.key(), list.count());
-    return true;
-}
-
 // ---------------------------------------------------------------- directory import
 
 QList<FolderOperations::DirectoryEntry> FolderOperations::listDirectory(const QString& directory)
@@ -519,7 +464,7 @@ QList<FolderOperations::DirectoryEntry> FolderOperations::listDirectory(const QS
         if (fileInfos.isEmpty() && dirInfos.isEmpty())
             entries.append({relative, QString(), dir.absolutePath()});
         for (const QFileInfo& f : fileInfos) {
-            if (isImageExtension(f.suffix()))
+            if (photoimport::isImageFilterExtension(f.suffix()))
                 entries.append({relative, f.fileName(), f.absoluteFilePath()});
             else
                 entries.append({relative, QString(), dir.absolutePath()});
@@ -617,6 +562,25 @@ QStringList FolderOperations::treeMasterNames(const QString& treeMasterFile)
     for (xmlNodePtr child : childElements(doc.root()))
         names << GetAttribute(child, QStringLiteral("Name"));
     return names;
+}
+
+bool FolderOperations::fillFromMaster(FolderList& folder, const QString& masterFile)
+{
+    const XmlDocument doc = LoadXml(masterFile);
+    if (doc.isNull() || !doc.root())
+        return false;
+    std::function<bool(xmlNodePtr, FolderList&)> copy = [&](xmlNodePtr element, FolderList& into) {
+        for (xmlNodePtr f : childElements(element, QStringLiteral("f"))) {
+            const QString name = repairFolderName(GetAttribute(f, QStringLiteral("Name")));
+            if (name.trimmed().isEmpty() || into.IsExists(name))
+                continue;
+            FolderList* made = createFolder(&into, name);
+            if (!made || !copy(f, *made))
+                return false;
+        }
+        return true;
+    };
+    return copy(doc.root(), folder);
 }
 
 FolderList* FolderOperations::Import_FolderNew(const QString& path, QString* error)

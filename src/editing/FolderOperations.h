@@ -117,11 +117,6 @@ public:
     // ---- photos ----
     // The folder assignment context of this album.
     TreeLevelCtl::Context assignmentContext() const;
-    // A photo dropped on a folder: folder assignment, its row placed last in
-    // the folder with its items, the photo moved to the end of the album's
-    // photo order. False (reported) when the row cannot be written; the
-    // photo is then as before.
-    bool placePhoto(Photo& photo, FolderList& folder);
 
     // ---- directory import ----
     // One entry of a directory listing: a file relative to the parent of the
@@ -148,6 +143,10 @@ public:
     // The `Name` attribute of every child of the document element of a
     // tree master file (empty when it cannot be read).
     static QStringList treeMasterNames(const QString& treeMasterFile);
+    // Makes the folders of a folder master file (its nested "f" elements,
+    // in order) below `folder` as "User" folders. False when the file cannot
+    // be read or a folder cannot be made (the folders made stay).
+    bool fillFromMaster(FolderList& folder, const QString& masterFile);
     // The folder of that path, made when missing: the folders below the
     // existing part are created as "User" folders, each name repaired and
     // numeric names with "@" appended. None (and `error` set) when a part is

@@ -1,5 +1,6 @@
 #include "editing/PhotoGridModel.h"
 
+#include "app/StartupLog.h"
 #include "editing/PhotoRowUpdate.h"
 
 #include "model/Album.h"
@@ -60,6 +61,7 @@ void PhotoGridModel::setAlbum(Album* album)
 {
     m_album = album;
     m_folder = nullptr;
+    m_folderKey.clear();
     m_rows.clear();
     m_folderRows = 0;
     layoutColumns();
@@ -138,6 +140,12 @@ void PhotoGridModel::setCurrentFolder(FolderList* folder)
     rebuildRows();
 }
 
+void PhotoGridModel::folderTreeRebuilt()
+{
+    m_folder = m_album && !m_folderKey.isEmpty() ? m_album->FolderList().SearchFolder(m_folderKey) : nullptr;
+    rebuildRows();
+}
+
 QString PhotoGridModel::currentFolderKey() const
 {
     return m_folder ? m_folder->FullPath() : QString();
@@ -163,6 +171,7 @@ void PhotoGridModel::rebuildRows()
 {
     m_rows.clear();
     m_folderRows = 0;
+    m_folderKey = m_folder ? m_folder->FullPath() : QString();
     if (m_album && m_folder) {
         for (const FolderList& child : *m_folder)
             m_rows.push_back({GridRowKind::Folder, child.key()});
@@ -331,6 +340,14 @@ QString PhotoGridModel::noItemMessage(const QString& text)
     return QStringLiteral("該当プロパティが存在しません ") + text;
 }
 
+QString PhotoGridModel::writeFailedMessage(const QString& caption, const QString& reason)
+{
+    QString text = QStringLiteral("「") + caption + QStringLiteral("」の入力内容を保存できませんでした。");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    return text;
+}
+
 DatabaseAlbumStore* PhotoGridModel::databaseStore() const
 {
     return m_album ? dynamic_cast<DatabaseAlbumStore*>(m_album->store()) : nullptr;
@@ -338,7 +355,10 @@ DatabaseAlbumStore* PhotoGridModel::databaseStore() const
 
 bool PhotoGridModel::writePhotoRow(const Photo& photo, const QString& changedKey)
 {
-    return !m_album || photorows::write(*m_album, photo, {changedKey});
+    if (!m_album || !photorows::connectedStore(*m_album))
+        return true;
+    StartupLog::write(QStringLiteral(",[フォルダ名変更]") + photo.PhotoFileName());
+    return photorows::write(*m_album, photo, {changedKey});
 }
 
 PhotoGridModel::CommitResult PhotoGridModel::commitCell(int row, int column, const QString& text)
@@ -368,6 +388,12 @@ PhotoGridModel::CommitResult PhotoGridModel::commit(int row, int column, const Q
         value = text;
     }
 
+    const QString refusal = refusedItemText(m_columns[column].caption, value);
+    if (!refusal.isEmpty()) {
+        showMessage(QStringLiteral("確認"), refusal, MessageIcon::Warning);
+        return CommitResult::Refused;
+    }
+
     if ((type == GridCellType::Text || type == GridCellType::Date) && !value.isEmpty() && !hasLineBreak(value)
         && m_history)
         m_history(value);
@@ -378,12 +404,19 @@ PhotoGridModel::CommitResult PhotoGridModel::commit(int row, int column, const Q
         showMessage(QStringLiteral("確認"), noItemMessage(m_columns[column].caption), MessageIcon::Warning);
         return CommitResult::NoItem;
     }
+    const QString previous = item->Value();
     item->setValue(value);
-    notifyRows(row, row);
     if (!writePhotoRow(*photo, item->Key())) {
-        showMessage(QStringLiteral("確認"), noItemMessage(text), MessageIcon::Warning);
+        // The cell shows again what the album database holds.
+        item->setValue(previous);
+        notifyRows(row, row);
+        DatabaseAlbumStore* store = databaseStore();
+        showMessage(QStringLiteral("確認"),
+                    writeFailedMessage(m_columns[column].caption, store ? store->database().lastError().text : QString()),
+                    MessageIcon::Warning);
         return CommitResult::WriteFailed;
     }
+    notifyRows(row, row);
     return CommitResult::Committed;
 }
 
@@ -442,7 +475,7 @@ int PhotoGridModel::pasteCells(const GridBlock& block, const QString& clipboardT
             const int index = (c - block.left) % w;
             const QString text = index < line.size() ? line.at(index) : QString();
             const CommitResult result = commitCell(r, c, text);
-            if (result == CommitResult::NoItem)
+            if (result == CommitResult::NoItem || result == CommitResult::Refused)
                 return committed;
             if (result == CommitResult::Committed)
                 ++committed;
@@ -463,7 +496,7 @@ int PhotoGridModel::autoFill(const GridBlock& block, bool increment)
             if (isLocked(r, c))
                 continue;
             const CommitResult result = commitCell(r, c, gridtext::fillValue(first, r - block.top, count));
-            if (result == CommitResult::NoItem)
+            if (result == CommitResult::NoItem || result == CommitResult::Refused)
                 return committed;
             if (result == CommitResult::Committed)
                 ++committed;
@@ -480,7 +513,7 @@ int PhotoGridModel::clearCells(const GridBlock& block)
             if (isLocked(r, c))
                 continue;
             const CommitResult result = commitCell(r, c, QString());
-            if (result == CommitResult::NoItem)
+            if (result == CommitResult::NoItem || result == CommitResult::Refused)
                 return committed;
             if (result == CommitResult::Committed)
                 ++committed;

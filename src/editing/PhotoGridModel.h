@@ -90,7 +90,8 @@ public:
         Committed,
         Skipped,     // no data, a locked or a picture cell: nothing written
         NoItem,      // the column matches no item of the photo (reported)
-        WriteFailed, // the value is kept in memory, the row could not be written (reported)
+        Refused,     // the text holds a character an item cannot hold (reported, nothing written)
+        WriteFailed, // the row could not be written (reported); the item keeps its stored value
     };
 
     PhotoGridModel();
@@ -132,6 +133,10 @@ public:
     // The folder shown (nullptr: none) and a rebuild of the rows.
     void setCurrentFolder(FolderList* folder);
     FolderList* currentFolder() const { return m_folder; }
+    // The album's folder tree was read again (its nodes are gone): the folder
+    // shown is found again by its path (none when it is no longer there) and
+    // the rows are rebuilt.
+    void folderTreeRebuilt();
     QString currentFolderKey() const;
     // Key prefix of the current folder's children (a child's key minus its name).
     QString childKeyPrefix() const;
@@ -218,6 +223,9 @@ public:
 
     // The message of a cell whose column matches no item.
     static QString noItemMessage(const QString& text);
+    // The message of a cell whose value the album database did not take: the
+    // column's caption and the store's reason.
+    static QString writeFailedMessage(const QString& caption, const QString& reason);
 
 private:
     struct Row {
@@ -234,6 +242,7 @@ private:
 
     Album* m_album = nullptr;
     FolderList* m_folder = nullptr;
+    QString m_folderKey; // the path of m_folder at the last rebuild
     QString m_mode;
     std::vector<GridColumn> m_columns;
     std::vector<Row> m_rows;

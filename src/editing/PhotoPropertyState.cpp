@@ -1,7 +1,6 @@
 #include "editing/PhotoPropertyState.h"
 
 #include "editing/PhotoRowUpdate.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/Metadata.h"
 #include "import/PhotoImportRules.h"
@@ -157,7 +156,7 @@ PhotoPropertyState::ImageReplace PhotoPropertyState::replaceImage(const QString&
         return refuse(name + QStringLiteral(" は写真ファイル（") + m_photo->PhotoFileName()
                       + QStringLiteral("）と形式が異なるため再登録できません"));
 
-    const files::WriteResult copied = imaging::copyFileExact(source.absoluteFilePath(), target);
+    const files::WriteResult copied = files::copyAtomic(source.canonicalFilePath(), target);
     if (!copied.ok) {
         interaction().message(photoimport::Title, copied.error, MessageIcon::Warning);
         return ImageReplace::Failed;

@@ -1,9 +1,7 @@
 #include "editing/PhotoRowUpdate.h"
 
 #include "model/Album.h"
-#include "model/PhotoColumns.h"
 #include "platform/Interaction.h"
-#include "store/AlbumDatabaseSchema.h"
 #include "store/DatabaseAlbumStore.h"
 
 #include <QHash>
@@ -18,17 +16,8 @@ const QString kRepresentative = QStringLiteral("代表写真");
 // The columns of the given keys (all stored items when empty), in column order.
 store::PhotoUpdate updateOf(const Album& album, const Photo& photo, const QStringList& keys)
 {
-    store::PhotoUpdate update;
-    update.construction = !album.context().generalAlbum;
-    update.keepFolderNo = true;
-    const QStringList stored = photocolumns::keys(album.PhotoList().PhotoPropertyList());
-    for (int i = 0; i < stored.size(); ++i) {
-        if (!keys.isEmpty() && !keys.contains(stored.at(i)))
-            continue;
-        const Property* p = photo.propertyList().Item(stored.at(i));
-        update.columns << qMakePair(store::schema::pcolName(i + 1),
-                                    QVariant(p ? p->Value() : QString(QLatin1String(""))));
-    }
+    store::PhotoUpdate update =
+        DatabaseAlbumStore::pcolUpdate(photo, album.PhotoList().PhotoPropertyList(), keys, !album.context().generalAlbum);
     if (keys.isEmpty() || keys.contains(kRepresentative)) {
         if (photo.propertyList().IsExists(kRepresentative))
             update.columns << qMakePair(QStringLiteral("DaihyoFlg"),

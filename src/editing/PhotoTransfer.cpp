@@ -6,6 +6,7 @@
 #include "model/FolderList.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
+#include "editing/PhotoPlacement.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "store/DatabaseAlbumStore.h"
@@ -154,88 +155,103 @@ void PhotoTransfer::fillDrawingItems(Photo& target, DatabaseAlbumStore& store)
     }
 }
 
-PhotoTransfer::PasteResult PhotoTransfer::paste(const QStringList& sourceKeys)
+Photo* PhotoTransfer::pasteOne(const Photo& source, const FolderList* target, bool* asked, bool* withDrawings)
+{
+    DatabaseAlbumStore* store = databaseStore();
+    const QString sourcePath = files::resolve(source.PhotoFullPath());
+    Photo* made = m_maker && store ? m_maker(sourcePath) : nullptr;
+    if (!made)
+        return nullptr;
+
+    copyItems(source, *made);
+    const bool hasDrawings = !source.propertyList().value(kDrawingFileItem).isEmpty();
+    if (m_mode == QLatin1String("11"))
+        made->propertyList().setValue(kInspectionItem, kInspectionPassed);
+    if (m_board)
+        m_board(*made, sourcePath);
+    PhotoPlacement placement(m_album);
+    if (!(target ? placement.place(*made, *target) : placement.placeInUnsortedBox(*made)))
+        return nullptr;
+
+    if (hasDrawings && !*asked) {
+        *asked = true;
+        *withDrawings = interaction().question(QStringLiteral("確認"), QStringLiteral("参考図も貼り付けますか？"),
+                                               Buttons::OkCancel, Answer::Ok, MessageIcon::Question)
+            == Answer::Ok;
+    }
+    if (*withDrawings) {
+        const store::DraftRows rows = store->database().draftsOfPhoto(DatabaseAlbumStore::numberOfKey(source.key()));
+        if (!rows.isEmpty()) {
+            const bool copied = copyDrawings(source, *made, *store);
+            fillDrawingItems(*made, *store); // the copies made so far
+            return copied ? made : nullptr;
+        }
+    }
+    clearDrawingItems(*made);
+    return rewriteRow(*made, *store) ? made : nullptr;
+}
+
+PhotoTransfer::PasteResult PhotoTransfer::paste(const QStringList& sourceKeys, const FolderList* target)
 {
     PasteResult result;
     PhotoList& list = m_album.PhotoList();
-    Interaction& ui = interaction();
     bool asked = false;
     bool withDrawings = false;
-
-    auto fail = [&]() {
-        ui.message(QString(), pasteFailureText(), MessageIcon::Warning);
-        result.failed = true;
-    };
-
     for (const QString& key : sourceKeys) {
         const Photo* source = list.Item(key);
         if (!source)
             continue; // removed since it was copied
-        const QString sourcePath = files::resolve(source->PhotoFullPath());
-        result.lastSourceFolder = QFileInfo(sourcePath).absolutePath();
-
-        DatabaseAlbumStore* store = databaseStore();
-        Photo* made = m_maker && store ? m_maker(sourcePath) : nullptr;
+        result.lastSourceFolder = QFileInfo(files::resolve(source->PhotoFullPath())).absolutePath();
+        Photo* made = pasteOne(*source, target, &asked, &withDrawings);
         if (!made) {
-            fail();
+            interaction().message(QString(), m_failureText.isEmpty() ? pasteFailureText() : m_failureText,
+                                  MessageIcon::Warning);
+            result.failed = true;
             break;
         }
         result.photos << made;
-
-        copyItems(*source, *made);
-        const bool hasDrawings = !source->propertyList().value(kDrawingFileItem).isEmpty();
-        if (m_mode == QLatin1String("11"))
-            made->propertyList().setValue(kInspectionItem, kInspectionPassed);
-        if (m_board)
-            m_board(*made, sourcePath);
-        if (made->FolderKey() != folderkeys::Unsorted)
-            made->setFolderKey(folderkeys::Unsorted);
-        if (!store->PlacePhotoInFolder(*made, list.PhotoPropertyList(), 1, construction())) {
-            fail();
-            break;
-        }
-
-        if (hasDrawings && !asked) {
-            asked = true;
-            withDrawings = ui.question(QStringLiteral("確認"), QStringLiteral("参考図も貼り付けますか？"),
-                                       Buttons::OkCancel, Answer::Ok, MessageIcon::Question)
-                == Answer::Ok;
-        }
-        bool drawingsCopied = false;
-        if (withDrawings) {
-            const store::DraftRows rows =
-                store->database().draftsOfPhoto(DatabaseAlbumStore::numberOfKey(source->key()));
-            if (!rows.isEmpty()) {
-                if (!copyDrawings(*source, *made, *store)) {
-                    fillDrawingItems(*made, *store); // the copies made so far
-                    fail();
-                    break;
-                }
-                fillDrawingItems(*made, *store);
-                drawingsCopied = true;
-            }
-        }
-        if (!drawingsCopied) {
-            clearDrawingItems(*made);
-            if (!rewriteRow(*made, *store)) {
-                fail();
-                break;
-            }
-        }
     }
     return result;
 }
 
-// ---------------------------------------------------------------- drop
-
-bool PhotoTransfer::moveToFolder(Photo& photo, const QString& folderKey, int folderNo)
+PhotoTransfer::InsertResult PhotoTransfer::insertCut(const QStringList& sourceKeys, const FolderList& folder,
+                                                     const QString& beforeKey, const QStringList& removableKeys)
 {
-    DatabaseAlbumStore* store = databaseStore();
-    if (store && !store->PlacePhotoInFolder(photo, m_album.PhotoList().PhotoPropertyList(), folderNo, construction()))
-        return false;
-    if (photo.FolderKey() != folderKey)
-        photo.setFolderKey(folderKey);
-    return true;
+    InsertResult result;
+    PhotoList& list = m_album.PhotoList();
+    const QString folderKey = folder.FullPath();
+    bool asked = false;
+    bool withDrawings = false;
+    QString before = beforeKey;
+    for (const QString& key : sourceKeys) {
+        Photo* source = list.Item(key);
+        if (!source)
+            continue;
+        result.lastSourceFolder = QFileInfo(files::resolve(source->PhotoFullPath())).absolutePath();
+        Photo* made = pasteOne(*source, &folder, &asked, &withDrawings);
+        if (!made) {
+            // The source stays where it is; nothing more is inserted.
+            interaction().message(QString(), m_failureText, MessageIcon::Warning);
+            result.failed = true;
+            break;
+        }
+        result.photos << made;
+        if (Photo* next = list.Item(before); next && next != made)
+            list.MoveBefore(made, next);
+        if (source->FolderKey() != folderKey || !removableKeys.contains(key))
+            continue;
+        // The photo the next ones go before must outlive its source.
+        if (before == key) {
+            Photo* after = list.IndexItem(list.GetIndex(source) + 1);
+            before = after && after->FolderKey() == folderKey ? after->key() : QString();
+        }
+        if (!list.Remove(source)) {
+            result.failed = true;
+            break;
+        }
+        result.removed << key;
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------- delete

@@ -10,6 +10,7 @@ namespace zv {
 
 class Album;
 class DatabaseAlbumStore;
+class FolderList;
 class Photo;
 class PhotoList;
 
@@ -38,24 +39,39 @@ public:
     // The album mode text; "11" marks pasted photos as passed inspection.
     void setActionMode(const QString& mode) { m_mode = mode; }
 
+    // The text shown when a paste fails (default: the unsorted box's).
+    void setFailureText(const QString& text) { m_failureText = text; }
+
     // ---- paste ----
     struct PasteResult {
         QList<Photo*> photos;     // the new photos, in clipboard order
         bool failed = false;      // a step failed; the photos before it stay
         QString lastSourceFolder; // folder of the last source photo's file
     };
-    // Pastes the photos of those keys (in order) into the unsorted box: each
-    // becomes a new photo with its own key, file and stamp, the source's item
-    // values (except the file name) and, when the user agrees once for the
-    // whole paste, copies of its reference drawings. Keys no longer in the
-    // album are passed over.
-    PasteResult paste(const QStringList& sourceKeys);
+    // Pastes the photos of those keys (in order) into `target` (nullptr: the
+    // unsorted box): each becomes a new photo with its own key, file and
+    // stamp, the source's item values (except the file name), placed in the
+    // folder as every photo is (PhotoPlacement) and, when the user agrees
+    // once for the whole paste, copies of its reference drawings. Keys no
+    // longer in the album are passed over. A failure shows the failure text
+    // and ends the paste; the photos pasted before stay.
+    PasteResult paste(const QStringList& sourceKeys, const FolderList* target = nullptr);
 
-    // ---- drop ----
-    // Puts a photo into the folder: the photo row goes to that folder number
-    // (last in the folder), then the photo takes the folder key. False
-    // (reported) when the row cannot be written; the photo is then unchanged.
-    bool moveToFolder(Photo& photo, const QString& folderKey, int folderNo);
+    // ---- insert of cut photos ----
+    struct InsertResult {
+        QList<Photo*> photos;     // the new photos, in clipboard order
+        QStringList removed;      // keys of the source photos removed
+        bool failed = false;
+        QString lastSourceFolder;
+    };
+    // The photos of `sourceKeys` (the photo clipboard after a cut) are pasted
+    // into `folder`, each new photo put before the photo `beforeKey` (empty:
+    // at the end of the folder) in the album's order; a source that lies in
+    // `folder` and is one of `removableKeys` (the rows the cut was made on) is
+    // then removed. A source whose new photo cannot be made or placed stays
+    // where it is: the failure text is shown and the insert ends there.
+    InsertResult insertCut(const QStringList& sourceKeys, const FolderList& folder, const QString& beforeKey,
+                           const QStringList& removableKeys);
 
     // ---- delete ----
     // The question before deleting: with one photo its title, else the count.
@@ -87,11 +103,14 @@ private:
     bool copyDrawings(const Photo& source, Photo& target, DatabaseAlbumStore& store);
     void fillDrawingItems(Photo& target, DatabaseAlbumStore& store);
     bool rewriteRow(Photo& photo, DatabaseAlbumStore& store);
+    // Makes one new photo from the source into the target; nullptr on failure.
+    Photo* pasteOne(const Photo& source, const FolderList* target, bool* asked, bool* withDrawings);
 
     Album& m_album;
     PhotoMaker m_maker;
     BoardLookup m_board;
     QString m_mode;
+    QString m_failureText;
 };
 
 } // namespace zv

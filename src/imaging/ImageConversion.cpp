@@ -1,10 +1,10 @@
 #include "imaging/ImageConversion.h"
 
 #include "imaging/BilevelTiff.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/ImageLoader.h"
+#include "platform/Files.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -163,7 +163,7 @@ DraftCopyResult copyDeliveryDraft(const QString& source, const QString& target)
     case DraftCopyAction::Copy:
     case DraftCopyAction::CopyG4Tiff:
     case DraftCopyAction::CopyAsIs:
-        w = copyFileExact(source, plan.targetPath, CopyDurability::DeferredToSync);
+        w = files::copyAtomic(source, plan.targetPath, files::Flush::Later);
         break;
     case DraftCopyAction::ConvertToJpeg:
         w = convertToJpeg(source, plan.targetPath);

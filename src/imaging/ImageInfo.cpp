@@ -1,12 +1,14 @@
 #include "imaging/ImageInfo.h"
 
 #include "imaging/ImageLoader.h"
+#include "platform/FileOpen.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace zv::imaging {
 
@@ -122,8 +124,8 @@ bool readGifHeader(const QString& path, QFile& f, ImageInfo& info)
     info.width = int(le16(p + 6));
     info.height = int(le16(p + 8));
     info.bitsPerPixel = 8;
-    QImageReader reader(path);
-    info.pageCount = qMax(1, reader.imageCount());
+    ImageFile image(path);
+    info.pageCount = qMax(1, image.isOpen() ? image.reader().imageCount() : 0);
     return true;
 }
 
@@ -131,10 +133,15 @@ void silenceTiff(const char*, const char*, va_list) {}
 
 bool readTiffHeader(const QString& path, ImageInfo& info)
 {
+    const int fd = files::openForReading(path);
+    if (fd < 0)
+        return false;
     const TIFFErrorHandler oldError = TIFFSetErrorHandler(silenceTiff);
     const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(silenceTiff);
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    TIFF* tif = TIFFFdOpen(fd, QFile::encodeName(path).constData(), "r");
     bool ok = false;
+    if (!tif)
+        ::close(fd); // else TIFFClose closes it
     if (tif) {
         uint16_t samples = 1, bits = 1, compression = COMPRESSION_NONE;
         uint32_t width = 0, height = 0;
@@ -160,14 +167,20 @@ bool readTiffHeader(const QString& path, ImageInfo& info)
 // reader cannot tell the pixel format beforehand.
 bool readWithQt(const QString& path, ImageInfo& info)
 {
-    raiseAllocationLimit();
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    if (!reader.canRead())
+    ImageFile file(path);
+    QImageReader& reader = file.reader();
+    if (!file.isOpen() || !reader.canRead())
         return false;
     const QSize size = reader.size();
     QImage::Format format = reader.imageFormat();
     QImage image;
+    if (!oversizeRefusal(path, size).isEmpty()) {
+        // Not decoded: readImageInfo refuses it by its size.
+        info.width = size.width();
+        info.height = size.height();
+        info.pageCount = 1;
+        return true;
+    }
     if (format == QImage::Format_Invalid || !size.isValid()) {
         image = reader.read();
         if (image.isNull())
@@ -204,9 +217,10 @@ bool readWithQt(const QString& path, ImageInfo& info)
 ImageInfo readImageInfo(const QString& path)
 {
     ImageInfo info;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        info.error = QStringLiteral("画像ファイルを開けません：%1（%2）").arg(path, f.errorString());
+    QFile f;
+    QString openError;
+    if (!files::openForReading(f, path, &openError)) {
+        info.error = openError;
         return info;
     }
     info.format = formatFromContent(f.peek(256));
@@ -228,8 +242,15 @@ ImageInfo readImageInfo(const QString& path)
         break;
     }
     info.ok = ok;
-    if (!ok)
+    if (!ok) {
         info.error = headerError(path);
+        return info;
+    }
+    const QString refusal = oversizeRefusal(path, QSize(info.width, info.height));
+    if (!refusal.isEmpty()) {
+        info.ok = false;
+        info.error = refusal;
+    }
     return info;
 }
 

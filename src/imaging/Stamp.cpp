@@ -64,14 +64,16 @@ QImage makeStamp(const QImage& photo, int canvas)
 
 QImage makeStampFromFile(const QString& photoPath, int canvas, QString* error)
 {
-    const QSize size = imageSize(photoPath);
+    // Only ever decoded at stamp size: the size comes from the header.
+    ImageFile image(photoPath);
+    const QSize size = image.isOpen() ? image.reader().size() : QSize();
     if (!size.isValid() || size.isEmpty()) {
-        // Let the loader describe why the file cannot be read.
-        QImage full = loadImage(photoPath, error);
-        return full.isNull() ? QImage() : makeStamp(full, canvas);
+        if (error)
+            *error = image.error();
+        return {};
     }
     const StampGeometry g = stampGeometry(size, canvas);
-    const QImage scaled = loadImageScaled(photoPath, g.scaledSize, error);
+    const QImage scaled = readScaled(image, g.scaledSize, error);
     if (scaled.isNull())
         return {};
     return compose(scaled, g, canvas);

@@ -32,8 +32,9 @@ StampGeometry stampGeometry(const QSize& photoSize, int canvas = kStampCanvas);
 // with the photo scaled onto it.
 QImage makeStamp(const QImage& photo, int canvas = kStampCanvas);
 
-// The stamp of an image file; the file is decoded at stamp size only.
-// Returns a null image and sets `error` when the file cannot be read.
+// The stamp of an image file; the file is decoded at stamp size only (never
+// at full size). Returns a null image and sets `error` when the file cannot
+// be read, its header gives no size, or the image is over the size limit.
 QImage makeStampFromFile(const QString& photoPath, int canvas = kStampCanvas,
                          QString* error = nullptr);
 

@@ -44,12 +44,40 @@ QString baseNameOf(const QString& fileName)
     return dot >= 0 ? name.left(dot) : name;
 }
 
+const QStringList& imageFilterExtensions()
+{
+    static const QStringList list =
+        QStringLiteral("cmp,jpg,cal,png,fax,eps,tif,fpx,img,ica,pct,mac,awd,msp,bmp,pcx,psd,ras,tga,fxs,wmf,emf,wpg,ico,cur")
+            .split(QLatin1Char(','));
+    return list;
+}
+
+bool isImageFilterExtension(const QString& extension)
+{
+    return isOneOf(extension, imageFilterExtensions());
+}
+
+QStringList importDialogFilters(ImportDialog dialog, bool generalAlbum)
+{
+    auto filter = [](const QString& caption, const QStringList& extensions) {
+        QStringList patterns;
+        for (const QString& e : extensions)
+            patterns << QStringLiteral("*.") + e;
+        return caption + QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    };
+    const QString images = filter(QStringLiteral("イメージファイル"), imageFilterExtensions());
+    if (generalAlbum)
+        return {images};
+    if (dialog == ImportDialog::PhotoList)
+        return {filter(QStringLiteral("写真(JPEG,TIFF)"), {QStringLiteral("jpg"), QStringLiteral("tif")}),
+                filter(QStringLiteral("すべてのファイル"), {QStringLiteral("*")})};
+    return {filter(QStringLiteral("jpg/Tiffファイル"), {QStringLiteral("jpg"), QStringLiteral("tif")}), images};
+}
+
 bool IsSupportedExtention(const QString& extension)
 {
-    static const QStringList list = QStringLiteral(
-        "cmp,jpg,cal,png,fax,eps,tif,fpx,img,ica,pct,mac,awd,msp,bmp,pcx,psd,ras,tga,fxs,wmf,emf,wpg,ico,cur,jpeg,tiff")
-                                        .split(QLatin1Char(','));
-    return isOneOf(extension, list);
+    // The image filter's extensions and the long forms of JPEG and TIFF.
+    return isImageFilterExtension(extension) || isOneOf(extension, {QStringLiteral("jpeg"), QStringLiteral("tiff")});
 }
 
 bool IsSupportedExtentionJPG(const QString& extension)

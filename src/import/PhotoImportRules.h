@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace zv {
 class Album;
@@ -15,6 +16,18 @@ inline const QString Title = QStringLiteral("写真の取込み");
 // The extension of a file name: the text after its last "." (a dot inside a
 // folder name does not count); empty when the name has none.
 QString extensionOf(const QString& fileName);
+
+// The extensions of the import dialog's image filter ("イメージファイル"),
+// in filter order: cmp, jpg, cal, png, fax, eps, tif, fpx, img, ica, pct, mac,
+// awd, msp, bmp, pcx, psd, ras, tga, fxs, wmf, emf, wpg, ico, cur. The
+// directory import lists the files of these extensions.
+const QStringList& imageFilterExtensions();
+bool isImageFilterExtension(const QString& extension);
+
+// The filters of an import dialog (Qt's "caption (patterns)" form) for the
+// pane that opens it and the album kind.
+enum class ImportDialog { UnsortedBox, Tree, PhotoList };
+QStringList importDialogFilters(ImportDialog dialog, bool generalAlbum);
 
 // General albums (".csb"): the extension, in any case, is exactly one of
 // cmp, jpg, cal, png, fax, eps, tif, fpx, img, ica, pct, mac, awd, msp, bmp,

@@ -6,7 +6,6 @@
 #include "import/ImportBusy.h"
 #include "import/PhotoImportRules.h"
 #include "imaging/ImageConversion.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ImageInfo.h"
 #include "imaging/ImageLoader.h"
@@ -18,6 +17,7 @@
 #include "model/FolderPath.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
 #include "store/DatabaseAlbumStore.h"
 
@@ -47,12 +47,6 @@ inline const QString ControlValues = QStringLiteral("施工管理値");
 QString stampName(const QString& key)
 {
     return key + QStringLiteral(".BMP");
-}
-
-void setIfFilled(PropertyList& items, const QString& key, const QString& value)
-{
-    if (!value.isEmpty())
-        items.setValue(key, value);
 }
 
 // A date-and-time comment of an image in memory: Exif form, ISO form or
@@ -219,13 +213,31 @@ void PhotoListManager::applyShootingDate(Photo& photo, const QString& copy, cons
         date->setValue(text);
     if (!record)
         return;
-    setIfFilled(items, keys::MajorClass, record->majorClass);
-    setIfFilled(items, photokeys::ShootingPlace, record->place);
-    setIfFilled(items, keys::Representative, record->representative);
-    setIfFilled(items, keys::Frequency, record->frequency);
-    setIfFilled(items, keys::Remark, record->remark);
-    setIfFilled(items, keys::WorkClass, record->workClasses.join(QLatin1Char(' ')));
-    setIfFilled(items, keys::ControlValues, record->controlValues.join(QLatin1Char(' ')));
+    const QList<QPair<QString, QString>> values = {
+        {keys::MajorClass, record->majorClass},
+        {photokeys::ShootingPlace, record->place},
+        {keys::Representative, record->representative},
+        {keys::Frequency, record->frequency},
+        {keys::Remark, record->remark},
+        {keys::WorkClass, record->workClasses.join(QLatin1Char(' '))},
+        {keys::ControlValues, record->controlValues.join(QLatin1Char(' '))},
+    };
+    for (const auto& [key, value] : values) {
+        if (!value.isEmpty())
+            setImportedValue(items, key, value, source);
+    }
+}
+
+void PhotoListManager::setImportedValue(PropertyList& items, const QString& key, const QString& value,
+                                        const QString& source)
+{
+    const Property* item = items.Item(key);
+    const QString refusal = refusedItemText(item && !item->Caption().isEmpty() ? item->Caption() : key, value);
+    if (!refusal.isEmpty()) {
+        interaction().message(photoimport::Title, source + QStringLiteral("\r\n") + refusal, MessageIcon::Warning);
+        return;
+    }
+    items.setValue(key, value);
 }
 
 void PhotoListManager::applyDefaults(Photo& photo, const QString& path,
@@ -236,10 +248,10 @@ void PhotoListManager::applyDefaults(Photo& photo, const QString& path,
     if (torimaMode())
         items.setValue(photokeys::PhotoTitle, photo.PhotoTitleNameTorima());
     else if (record && !record->title.isEmpty())
-        items.setValue(photokeys::PhotoTitle, record->title);
+        setImportedValue(items, photokeys::PhotoTitle, record->title, path);
     else
-        items.setValue(photokeys::PhotoTitle, base);
-    items.setValue(keys::JapaneseFileName, base);
+        setImportedValue(items, photokeys::PhotoTitle, base, path);
+    setImportedValue(items, keys::JapaneseFileName, base, path);
     items.setValue(keys::MediaNumber, QStringLiteral("1"));
 }
 
@@ -249,10 +261,14 @@ Photo* PhotoListManager::createFromFile(const QString& path, const ImportTarget&
     if (!photoList())
         return fail(QStringLiteral("アルバムが開かれていません"), {});
     const QString name = QFileInfo(path).fileName();
+    // The user chose this file: a symbolic link is read as the file it names
+    // (files of the album itself are never read through a link).
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString source = canonical.isEmpty() ? path : canonical;
 
     // The header says what the file holds; the pixels are decoded only at
     // stamp size, below.
-    const imaging::ImageInfo info = imaging::readImageInfo(path);
+    const imaging::ImageInfo info = imaging::readImageInfo(source);
     if (!info.ok)
         return fail(info.error.isEmpty() ? name + QStringLiteral(" を読み込めません") : info.error, {});
     m_lastSize = QSize(info.width, info.height);
@@ -274,12 +290,12 @@ Photo* PhotoListManager::createFromFile(const QString& path, const ImportTarget&
 
     QStringList made;
     made << copyPath;
-    const files::WriteResult copied = imaging::copyFileExact(path, copyPath);
+    const files::WriteResult copied = files::copyAtomic(source, copyPath);
     if (!copied.ok)
         return fail(copied.error, made);
 
     const std::optional<BoardRecordValues> record = m_boardReader ? m_boardReader(path) : std::nullopt;
-    applyShootingDate(*photo, copyPath, path, record);
+    applyShootingDate(*photo, copyPath, source, record);
 
     made << stampPath;
     QString stampError;

@@ -19,6 +19,7 @@ class BlackboardSearch;
 class FolderList;
 class Photo;
 class PhotoList;
+class PropertyList;
 struct ZorvaneIni;
 
 // Where an import puts its photos.
@@ -165,6 +166,9 @@ private:
     Photo* createFromFile(const QString& path, const ImportTarget& target, bool importDefaults);
     Photo* commit(std::unique_ptr<Photo> photo, const ImportTarget& target, const QStringList& madeFiles);
     void applyDefaults(Photo& photo, const QString& path, const std::optional<BoardRecordValues>& record);
+    // Sets an item from data of the imported file (its name, its blackboard
+    // record); a value no item can hold is left out with a message naming the file.
+    void setImportedValue(PropertyList& items, const QString& key, const QString& value, const QString& source);
     void applyShootingDate(Photo& photo, const QString& copy, const QString& source,
                            const std::optional<BoardRecordValues>& record);
     Photo* fail(const QString& text, const QStringList& madeFiles, bool show = true);

@@ -9,7 +9,7 @@ namespace zv::albumfiles {
 
 bool isGeneralAlbumPath(const QString& albumPath)
 {
-    return albumPath.endsWith(QLatin1String(".csb"), Qt::CaseInsensitive);
+    return files::hasExtension(albumPath, QStringLiteral("csb"));
 }
 
 static QString baseName(const QString& albumPath)

@@ -59,6 +59,14 @@ public:
     // Deletes the FOLDERT row of that number (photo rows are left alone).
     virtual bool DeleteFolderRow(int folderNo) = 0;
 
+    // Adds the row of a new folder under `parentNo` (-1: top level), numbered
+    // after the greatest FolderNo and ordered after its siblings, as one
+    // transaction. The new folder number; none when nothing was written.
+    virtual std::optional<int> AddFolderRow(int parentNo, const QString& name, const QString& folderType);
+    // Deletes the rows of a folder and of all its descendants (deepest first)
+    // as one transaction; photo rows are left alone.
+    virtual bool RemoveFolderTree(int folderNo);
+
     // "DeletePhotoData": deletes the PHOTOT row with that PhotoFileName together
     // with the photo's DIGESTT rows. `photoNo` receives its PhotoNo and `found`
     // whether there was such a row. False on failure.

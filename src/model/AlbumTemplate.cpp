@@ -118,11 +118,7 @@ QString AlbumTemplate::templateMessage(const QString& templatePath, const QStrin
 {
     if (!QFileInfo(templatePath).isFile())
         return QString();
-    bool ok = false;
-    const QByteArray bytes = files::readAll(templatePath, &ok);
-    if (!ok)
-        return QString();
-    XmlDocument doc = parseXml(decodeXmlBytes(bytes));
+    XmlDocument doc = loadXmlQuietly(templatePath);
     if (!doc || !doc.root())
         return QString();
     xmlNodePtr messages = firstChildElement(doc.root(), QStringLiteral("Message"));

@@ -130,19 +130,18 @@ FolderList* FolderList::Add(FolderList* relative, std::unique_ptr<FolderList> no
 
 FolderList* FolderList::Copy(FolderList* relative, const FolderList* source, const QString& folderType)
 {
-    if (!relative || !source)
+    if (!source)
         return nullptr;
     auto made = newFolder(source->m_key, folderType.isEmpty() ? source->m_type : folderType);
-    FolderList* node = relative->appendChild(std::move(made), relative);
-    node->adoptRoot(Root());
-
-    if (!store() || suspendDatabase())
-        return node;
-    const auto number = insertFolderRow(relative->databaseNumber(), node->m_key, node->m_type);
-    if (!number)
-        return nullptr;
-    node->m_number = *number;
-    return node;
+    if (writesRows()) {
+        const auto number = insertFolderRow(relative ? relative->databaseNumber() : -1, made->m_key, made->m_type);
+        if (!number)
+            return nullptr;
+        made->m_number = *number;
+    }
+    if (!relative)
+        return Root()->Add(nullptr, std::move(made));
+    return relative->appendChild(std::move(made), relative);
 }
 
 std::optional<int> FolderList::insertFolderRow(int parentNo, const QString& name, const QString& folderType) const
@@ -150,19 +149,7 @@ std::optional<int> FolderList::insertFolderRow(int parentNo, const QString& name
     AlbumStore* db = store();
     if (!db)
         return std::nullopt;
-    const auto maxNo = db->MaxFolderNo();
-    const auto maxOrder = maxNo ? db->MaxFolderOrder(parentNo) : std::nullopt;
-    if (!maxNo || !maxOrder)
-        return std::nullopt;
-    FolderRow row;
-    row.FolderNo = *maxNo + 1;
-    row.FolderMei = name;
-    row.FolderType = folderType;
-    row.ParentNo = parentNo;
-    row.POrder = *maxOrder + 1;
-    if (!db->InsertFolderRow(row))
-        return std::nullopt;
-    return row.FolderNo;
+    return db->AddFolderRow(parentNo, name, folderType);
 }
 
 FolderShape FolderShape::of(const FolderList* node)
@@ -214,19 +201,17 @@ FolderList* FolderList::MoveTree(FolderList* node)
     if (!node || isInSubtreeOf(node))
         return nullptr;
     FolderList* oldParent = node->m_parent ? node->m_parent : Root();
-    std::unique_ptr<FolderList> taken = oldParent->takeChild(node);
-    if (!taken)
+    const bool isChild = std::any_of(oldParent->m_children.begin(), oldParent->m_children.end(),
+                                     [&](const auto& c) { return c.get() == node; });
+    if (!isChild)
         return nullptr;
-    const int oldParentNo = oldParent->databaseNumber();
-    m_children.push_back(std::move(taken));
-    node->m_parent = this;
-    node->adoptRoot(Root());
 
-    AlbumStore* db = store();
-    if (!db || suspendDatabase())
-        return node;
-    QList<QPair<int, int>> orders;
-    if (const auto rows = db->FolderRowsOf(oldParentNo)) {
+    if (writesRows()) {
+        AlbumStore* db = store();
+        const auto rows = db->FolderRowsOf(oldParent->databaseNumber());
+        if (!rows)
+            return nullptr;
+        QList<QPair<int, int>> orders;
         int user = 2;
         for (const FolderRow& row : *rows) {
             if (row.FolderNo == node->m_number)
@@ -241,37 +226,31 @@ FolderList* FolderList::MoveTree(FolderList* node)
             if (order != row.POrder)
                 orders.append({row.FolderNo, order});
         }
+        // Last among the new siblings.
+        const int newOrder = ChildsCount() + (oldParent == this ? 0 : 1);
+        if (!db->MoveFolderRow(node->m_number, databaseNumber(), newOrder, orders))
+            return nullptr;
     }
-    db->MoveFolderRow(node->m_number, databaseNumber(), ChildsCount(), orders);
+
+    std::unique_ptr<FolderList> taken = oldParent->takeChild(node);
+    m_children.push_back(std::move(taken));
+    node->m_parent = this;
+    node->adoptRoot(Root());
     return node;
 }
 
-void FolderList::removeChildrenRows(FolderList* node)
-{
-    AlbumStore* db = store();
-    while (!node->m_children.empty()) {
-        interaction().processEvents();
-        FolderList* child = node->m_children.front().get();
-        removeChildrenRows(child);
-        const int number = child->m_number;
-        node->takeChild(child);
-        if (db)
-            db->DeleteFolderRow(number);
-    }
-}
-
-void FolderList::searchRemove(const QString& fullPath)
+bool FolderList::searchRemove(const QString& fullPath)
 {
     FolderList* node = SearchFolder(fullPath);
     if (!node)
-        return;
-    removeChildrenRows(node);
-    const int number = node->m_number;
+        return false;
+    if (writesRows()) {
+        // Folder numbers 0 and 1 are the fixed folders' rows.
+        if (node->m_number <= 1 || !store()->RemoveFolderTree(node->m_number))
+            return false;
+    }
     FolderList* holder = node->m_parent ? node->m_parent : Root();
-    if (!holder->takeChild(node))
-        return;
-    if (AlbumStore* db = store())
-        db->DeleteFolderRow(number);
+    return holder->takeChild(node) != nullptr;
 }
 
 void FolderList::RemoveAll()

@@ -91,22 +91,27 @@ public:
     // Appends `node` (a new one when none) to the relative's children, or to this
     // node's children without a parent when no relative is given. Memory only.
     FolderList* Add(FolderList* relative = nullptr, std::unique_ptr<FolderList> node = nullptr);
-    // Copies one node (not its children) under the relative and writes its row;
-    // an empty type takes the source's. Returns nullptr when the row could not
-    // be written (the node stays in memory).
+    // Copies one node (not its children) under the relative (nullptr: the
+    // top level); an empty type takes the source's. The row is written first,
+    // as one transaction; when it cannot be written nothing is added and the
+    // result is nullptr.
     FolderList* Copy(FolderList* relative, const FolderList* source, const QString& folderType);
     // Writes the row of a new folder under the row `parentNo` (-1: top
-    // level), numbered after the highest and ordered after its siblings. The
-    // new folder number; none when the row could not be written.
+    // level), numbered after the highest and ordered after its siblings, as
+    // one transaction. The new folder number; none when nothing was written.
     std::optional<int> insertFolderRow(int parentNo, const QString& name, const QString& folderType) const;
     // Copies the source with all its descendants under this node, as "User".
     FolderList* CopyTree(const FolderList* source);
     void CopyChildTree(FolderList* relative, const FolderList* source);
     // Moves the node with its subtree under this node (last among the
     // children). Refuses (nullptr) to move a node into itself or its subtree.
+    // The rows move first, in one transaction with the renumbering of the old
+    // siblings; when they cannot be written nothing moves (nullptr).
     FolderList* MoveTree(FolderList* node);
-    // Removes the folder of that path with its subtree, in memory and database.
-    void searchRemove(const QString& fullPath);
+    // Removes the folder of that path with its subtree: the rows first, in one
+    // transaction, then the nodes. False, with nothing removed, when the path
+    // names no folder, names a fixed folder or the rows could not be deleted.
+    bool searchRemove(const QString& fullPath);
     // Drops every child (memory only).
     void RemoveAll();
 
@@ -144,7 +149,7 @@ private:
     void adoptRoot(FolderList* root);
     bool isInSubtreeOf(const FolderList* node) const;
     int databaseNumber() const { return m_number == 0 ? -1 : m_number; }
-    void removeChildrenRows(FolderList* node);
+    bool writesRows() const { return store() && !suspendDatabase(); }
 
     QString m_key;
     QString m_type;

@@ -21,14 +21,19 @@ QStringList keys(const PropertyList& photoDefinitions)
 
 int columnOf(const PropertyList& photoDefinitions, const QString& key)
 {
+    return isStoredInPCol(key) ? int(keys(photoDefinitions).indexOf(key)) + 1 : 0;
+}
+
+int columnOf(const QStringList& photoItemKeys, const QString& key)
+{
     if (!isStoredInPCol(key))
         return 0;
     int n = 0;
-    for (const Property& p : photoDefinitions) {
-        if (!isStoredInPCol(p.Key()))
+    for (const QString& k : photoItemKeys) {
+        if (!isStoredInPCol(k))
             continue;
         ++n;
-        if (p.Key() == key)
+        if (k == key)
             return n;
     }
     return 0;
@@ -37,6 +42,19 @@ int columnOf(const PropertyList& photoDefinitions, const QString& key)
 QString columnName(int number)
 {
     return QStringLiteral("PCol%1").arg(number);
+}
+
+int columnNumber(const QString& column)
+{
+    if (!column.startsWith(QLatin1String("PCol"), Qt::CaseInsensitive) || column.size() <= 4)
+        return 0;
+    const QStringView digits = QStringView(column).mid(4);
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok && n > 0 ? n : 0;
 }
 
 } // namespace zv::photocolumns

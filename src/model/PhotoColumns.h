@@ -18,8 +18,12 @@ bool isStoredInPCol(const QString& key);
 QStringList keys(const PropertyList& photoDefinitions);
 // Column number of an item (1-based), 0 when it has no PCol column.
 int columnOf(const PropertyList& photoDefinitions, const QString& key);
+// The same over the ordered photo item keys of a template.
+int columnOf(const QStringList& photoItemKeys, const QString& key);
 // "PCol" + n.
 QString columnName(int number);
+// n of a "PCol<n>" column name (any letter case), 0 when the name is not one.
+int columnNumber(const QString& column);
 
 } // namespace photocolumns
 } // namespace zv

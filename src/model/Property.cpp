@@ -2,6 +2,7 @@
 
 #include "model/PropertyList.h"
 #include "platform/TextCodec.h"
+#include "xml/XmlText.h"
 
 namespace zv {
 
@@ -76,6 +77,15 @@ int Property::byteLimit(qint16 length, const QString& dataType)
 bool Property::fitsLength(const QString& text) const
 {
     return cp932::byteLength(text) <= byteLimit();
+}
+
+QString refusedItemText(const QString& caption, const QString& text)
+{
+    const qsizetype at = firstNonXmlCharacter(text);
+    if (at < 0)
+        return QString();
+    const QString code = QStringLiteral("%1").arg(text.at(at).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("「%1」に使用できない文字（U+%2）が含まれています。").arg(caption, code);
 }
 
 } // namespace zv

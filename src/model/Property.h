@@ -111,6 +111,12 @@ private:
     PropertyListener* m_listener = nullptr;
 };
 
+// Why `text` cannot be entered as the value of the item named `caption`: it
+// holds a character that no XML file can carry (the control characters other
+// than tab, CR and LF), so the item could never be delivered. Empty when the
+// text can be entered.
+QString refusedItemText(const QString& caption, const QString& text);
+
 // The definition every new default property starts from.
 const std::shared_ptr<const PropertyDef>& defaultPropertyDef();
 

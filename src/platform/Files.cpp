@@ -1,97 +1,12 @@
 #include "platform/Files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace zv::files {
-
-WriteResult writeAtomic(const QString& path, const QByteArray& data)
-{
-    WriteResult r;
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
-        return r;
-    }
-    if (f.write(data) != data.size()) {
-        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
-        f.cancelWriting();
-        return r;
-    }
-    if (!f.commit()) {
-        r.error = QStringLiteral("ファイルを書き込めません：%1（%2）").arg(path, f.errorString());
-        return r;
-    }
-    r.ok = true;
-    return r;
-}
-
-void startWriteBack(int fd)
-{
-    // Only a hint: a failure shows in the later flush.
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
-namespace {
-
-// Opens the path read-only and runs `flush` on it; 0 or an errno value.
-template <class Flush>
-int withOpened(const QString& path, int extraFlags, Flush flush)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | extraFlags);
-    if (fd < 0)
-        return errno;
-    const int error = flush(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
-} // namespace
-
-WriteResult syncTree(const QString& folder)
-{
-    WriteResult r;
-    QStringList fileList;
-    QStringList folders{folder};
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
-            continue;
-        if (info.isDir())
-            folders << info.filePath();
-        else if (info.isFile())
-            fileList << info.filePath();
-    }
-    auto failed = [&](const QString& path, int error) {
-        r.error = QStringLiteral("ファイルをディスクに書き込めません：%1（%2）").arg(path, qt_error_string(error));
-        return r;
-    };
-    for (const QString& path : fileList)
-        withOpened(path, 0, [](int fd) { startWriteBack(fd); return 0; });
-    for (const QString& path : fileList) {
-        if (const int error = withOpened(path, 0, [](int fd) { return ::fdatasync(fd); }))
-            return failed(path, error);
-    }
-    // Deepest first, so that each folder is flushed after the entries below it.
-    for (auto f = folders.crbegin(); f != folders.crend(); ++f) {
-        if (const int error = withOpened(*f, O_DIRECTORY, [](int fd) { return ::fsync(fd); }))
-            return failed(*f, error);
-    }
-    r.ok = true;
-    return r;
-}
 
 QByteArray readAll(const QString& path, bool* ok)
 {
@@ -161,6 +76,23 @@ QString resolve(const QString& path)
     }
     Q_UNUSED(current);
     return built;
+}
+
+bool hasExtension(const QString& path, const QString& extension)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash && QStringView(path).mid(dot + 1).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+QStringList filesWithExtension(const QString& folder, const QString& extension)
+{
+    QStringList out;
+    for (const QString& name : QDir(resolve(folder)).entryList(QDir::Files, QDir::Name)) {
+        if (hasExtension(name, extension))
+            out << name;
+    }
+    return out;
 }
 
 bool exists(const QString& path)

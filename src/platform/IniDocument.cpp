@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include <QFileInfo>
+
 #include <limits>
 
 namespace zv {
@@ -138,6 +140,39 @@ IniDocument IniDocument::load(const QString& path, bool* exists)
     if (exists)
         *exists = ok;
     return ok ? fromBytes(bytes) : IniDocument();
+}
+
+bool IniDocument::loadForChange(const QString& path, IniDocument* doc, QString* error)
+{
+    bool read = false;
+    *doc = load(path, &read);
+    if (!read && QFileInfo::exists(files::resolve(path))) {
+        if (error)
+            *error = QStringLiteral("ファイルを読み込めません：%1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString IniDocument::trimmed(const QString& text)
+{
+    return trimmedBlanks(text);
+}
+
+bool IniDocument::lineIsBlank(int i) const
+{
+    return trimmedBytes(m_lines.at(i).raw).isEmpty();
+}
+
+QByteArray IniDocument::lineEnd() const
+{
+    bool lf = false;
+    for (const Line& l : m_lines) {
+        if (l.eol == "\r\n")
+            return l.eol;
+        lf = lf || l.eol == "\n";
+    }
+    return lf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
 }
 
 QByteArray IniDocument::toBytes() const

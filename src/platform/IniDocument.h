@@ -36,6 +36,11 @@ public:
     // unreadable file gives an empty document; `exists` tells which.
     static IniDocument load(const QString& path, bool* exists = nullptr);
 
+    // Reads the file about to be changed: a missing file gives an empty
+    // document; a file that is there but cannot be read fails (false, with
+    // `error` set), so that it is never replaced by an empty one.
+    static bool loadForChange(const QString& path, IniDocument* doc, QString* error = nullptr);
+
     QByteArray toBytes() const;
 
     // Writes the document atomically.
@@ -79,8 +84,24 @@ public:
     // Removes the first matching section with all its lines.
     bool removeSection(const QString& section);
 
+    // The lines as parsed, for tools that work line by line (the merge of
+    // an installed file into the user's copy).
+    enum class Kind { Other, Section, Entry }; // Other: blank lines and comments
+    int lineCount() const { return int(m_lines.size()); }
+    Kind lineKind(int i) const { return m_lines.at(i).kind; }
+    // Section name or key, trimmed as the profile functions trim.
+    const QString& lineName(int i) const { return m_lines.at(i).name; }
+    // The line's bytes without its end.
+    const QByteArray& lineBytes(int i) const { return m_lines.at(i).raw; }
+    // True for a line of blanks only.
+    bool lineIsBlank(int i) const;
+    // The text without the blanks the profile functions trim (never the
+    // full-width blank).
+    static QString trimmed(const QString& text);
+    // The line end of the text: CR LF unless the text ends its lines in LF only.
+    QByteArray lineEnd() const;
+
 private:
-    enum class Kind { Other, Section, Entry };
     struct Line {
         QByteArray raw;  // the line's bytes without its end
         QByteArray eol;  // "\r\n", "\n" or empty (last line)

@@ -1,23 +1,7 @@
 #include "platform/IniFile.h"
 
-#include <QFileInfo>
-
 namespace zv {
 namespace {
-
-// Loads the document to change. A file that exists but cannot be read is not
-// replaced by an empty one.
-bool loadForWrite(const QString& path, IniDocument* doc, QString* error)
-{
-    bool exists = false;
-    *doc = IniDocument::load(path, &exists);
-    if (!exists && QFileInfo::exists(files::resolve(path))) {
-        if (error)
-            *error = QStringLiteral("ファイルを読み込めません：%1").arg(path);
-        return false;
-    }
-    return true;
-}
 
 bool save(const IniDocument& doc, const QString& path, QString* error)
 {
@@ -45,7 +29,7 @@ bool IniFile::writeString(const QString& path, const QString& section, const QSt
                           const QString& value, QString* error)
 {
     IniDocument doc;
-    if (!loadForWrite(path, &doc, error))
+    if (!IniDocument::loadForChange(path, &doc, error))
         return false;
     if (!doc.setValue(section, key, value, error))
         return false;
@@ -56,7 +40,7 @@ bool IniFile::deleteKey(const QString& path, const QString& section, const QStri
                         QString* error)
 {
     IniDocument doc;
-    if (!loadForWrite(path, &doc, error))
+    if (!IniDocument::loadForChange(path, &doc, error))
         return false;
     if (!doc.removeKey(section, key))
         return true;
@@ -66,7 +50,7 @@ bool IniFile::deleteKey(const QString& path, const QString& section, const QStri
 bool IniFile::deleteSection(const QString& path, const QString& section, QString* error)
 {
     IniDocument doc;
-    if (!loadForWrite(path, &doc, error))
+    if (!IniDocument::loadForChange(path, &doc, error))
         return false;
     if (!doc.removeSection(section))
         return true;

@@ -1,7 +1,7 @@
 #include "platform/StdoLog.h"
 
 #include "platform/Paths.h"
-#include "platform/TextCodec.h"
+#include "platform/LineFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -21,8 +21,7 @@ QString StdoLog::defaultPath()
 
 QByteArray StdoLog::line(const QString& text)
 {
-    return cp932::encodeLossy(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(':') + text
-                              + QStringLiteral("\r\n"));
+    return linefile::logLine(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(':') + text);
 }
 
 void StdoLog::write(const QString& text)

@@ -9,7 +9,8 @@ class QFile;
 namespace zv {
 
 // The diagnostic log "STDOLOG.LOG": every line is "yyyy/MM/dd:" + text +
-// CR LF, in CP932 (characters it lacks are dropped), appended to the file.
+// CR LF, in CP932 (a character it lacks is written as "<U+XXXX>"), appended
+// to the file.
 // Failures to open or write are ignored: the log never stops the work.
 class StdoLog {
 public:

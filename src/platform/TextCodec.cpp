@@ -110,8 +110,8 @@ const Table& table()
         for (char32_t cp = 0; cp < 0x10000; ++cp) {
             if (cp >= 0xD800 && cp < 0xE000)
                 continue;
-            if (cp >= 0xE000 && cp < 0xF900)
-                continue; // private use: never delivered
+            // The user-defined area F040-F9FC comes back from U+E000-U+E757,
+            // so a file holding such a character is saved as it was read.
             char out[4];
             int n = c.encodeOne(cp, out);
             if (n == 1 || n == 2) {
@@ -205,11 +205,6 @@ Encoded encode(const QString& text)
             r.bytes.append(t.bytes[n][1]);
     });
     return r;
-}
-
-QByteArray encodeLossy(const QString& text)
-{
-    return encode(text).bytes;
 }
 
 int byteLength(const QString& text)

@@ -1,11 +1,13 @@
 #include "store/AlbumDatabase.h"
 
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseUpgrade.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -122,10 +124,20 @@ bool AlbumDatabase::isOldEngineFile(const QString& path)
     return tag == "Standard Jet DB" || tag == "Standard ACE DB";
 }
 
+bool AlbumDatabase::isSqliteFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 bool AlbumDatabase::openConnection(const QString& path, bool create)
 {
     if (!m_conn.open(path, create))
         return fail(kConnectDB);
+    if (m_conn.isReadOnly()) {
+        m_conn.close();
+        return failWith(kConnectDB, DbErrorKind::ReadOnly, dbmessages::readOnly(path));
+    }
     // One connection holds the file from open to close: take the exclusive
     // lock at once and keep it, so that another program cannot open the album.
     bool ok = m_conn.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
@@ -146,7 +158,7 @@ bool AlbumDatabase::openConnection(const QString& path, bool create)
     return true;
 }
 
-bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColumns)
+bool AlbumDatabase::create(const QString& path, const ManagementFolder& management, int pcolColumns)
 {
     close();
     clearError();
@@ -159,7 +171,7 @@ bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColum
     const bool ok = transaction(kConnectDB, [&] {
         if (!m_conn.execScript(createScript(qMax(pcolColumns, kDigestColumn))))
             return false;
-        for (const FolderRow& row : fixedFolderRows(kind))
+        for (const FolderRow& row : fixedFolderRows(management))
             if (!insertFolder(row))
                 return false;
         return true;
@@ -175,28 +187,90 @@ bool AlbumDatabase::create(const QString& path, StandardKind kind, int pcolColum
     return true;
 }
 
+bool AlbumDatabase::checkAlbumFile(const QString& path)
+{
+    if (QFileInfo(path).size() == 0)
+        return notAlbumDatabase(path, QStringLiteral("空のファイルです"));
+    if (!isSqliteFile(path))
+        return notAlbumDatabase(path, QStringLiteral("SQLiteのデータベースファイルではありません"));
+    return true;
+}
+
+bool AlbumDatabase::checkTables(const QString& path)
+{
+    for (const QString& table : requiredTables()) {
+        m_conn.clearError();
+        if (m_conn.hasTable(table))
+            continue;
+        const int code = m_conn.errorCode();
+        if (code == 0)
+            return notAlbumDatabase(path, QStringLiteral("テーブル '%1' がありません").arg(table));
+        const QString text = m_conn.errorText();
+        close();
+        if (isBusy(code))
+            return failWith(kConnectDB, DbErrorKind::InUse, dbmessages::inUse(path), code);
+        if ((code & 0xff) == SQLITE_NOTADB)
+            return notAlbumDatabase(path, text);
+        return failWith(kConnectDB, DbErrorKind::Failed, text, code);
+    }
+    return true;
+}
+
+bool AlbumDatabase::notAlbumDatabase(const QString& path, const QString& reason)
+{
+    close();
+    return failWith(kConnectDB, DbErrorKind::NotAlbumDatabase, dbmessages::notAlbumDatabase(path, reason));
+}
+
+bool AlbumDatabase::openReadOnly(const QString& path)
+{
+    // A journal left by a program that stopped in a transaction is rolled
+    // back first, as any open does; only a read-only file keeps it.
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) && QFileInfo(path).isWritable()) {
+        if (!openConnection(path, false))
+            return false;
+        m_conn.close();
+    }
+    if (!m_conn.openReadOnly(path))
+        return fail(kConnectDB);
+    // Held until the copy is made, so that no writer changes it meanwhile.
+    if (!m_conn.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+        || !m_conn.execScript(QStringLiteral("BEGIN"))) {
+        fail(kConnectDB);
+        close();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
 bool AlbumDatabase::open(const QString& path, const AlbumDatabaseOpenOptions& options)
 {
     close();
     clearError();
     m_upgradeBackup.clear();
     if (!QFileInfo::exists(path))
-        return failWith(kConnectDB, DbErrorKind::NotFound,
-                        QStringLiteral("ファイルが見つかりません: %1").arg(path));
+        return failWith(kConnectDB, DbErrorKind::NotFound, dbmessages::notFound(path));
     if (isOldEngineFile(path))
         return failWith(kConnectDB, DbErrorKind::OldEngine, dbmessages::oldEngine(path));
-    if (!openConnection(path, false))
+    // Nothing opens a file through SQLite (which would make an empty file a
+    // database) before its header says it is one.
+    if (!checkAlbumFile(path))
         return false;
-    for (const QString& table : requiredTables()) {
-        if (!m_conn.hasTable(table)) {
+    if (!(options.readOnly ? openReadOnly(path) : openConnection(path, false)) || !checkTables(path))
+        return false;
+    if (options.readOnly) {
+        if (!m_conn.copyIntoMemory()) {
+            fail(kConnectDB);
             close();
-            return failWith(kConnectDB, DbErrorKind::MissingTable,
-                            QStringLiteral("テーブル '%1' が見つかりません。").arg(table));
+            return false;
         }
+        m_readOnly = true;
     }
     if (options.upgrade) {
+        // A copy in memory is upgraded without a backup: the file stays as it is.
         const AlbumDatabaseUpgrade::Result result =
-            AlbumDatabaseUpgrade::run(m_conn, path, options.photoItemKeys);
+            AlbumDatabaseUpgrade::run(m_conn, m_readOnly ? QString() : path, options.photoItemKeys);
         if (!result.ok) {
             close();
             m_error = result.error;
@@ -211,6 +285,7 @@ bool AlbumDatabase::open(const QString& path, const AlbumDatabaseOpenOptions& op
 void AlbumDatabase::close()
 {
     m_conn.close();
+    m_readOnly = false;
     m_path.clear();
     m_columns.clear();
     m_pcolCount = 0;
@@ -309,7 +384,7 @@ bool AlbumDatabase::ensurePcolColumns(int count)
     if (count <= m_pcolCount)
         return true;
     for (int n = m_pcolCount + 1; n <= count; ++n) {
-        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(pcolName(n))))
+        if (!m_conn.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(photocolumns::columnName(n))))
             return false;
     }
     refreshColumns();
@@ -327,7 +402,7 @@ bool AlbumDatabase::insertRow(const QString& table, const ColumnValues& values)
         QStringList names;
         QVariantList bound;
         for (const auto& [column, value] : values) {
-            if (table == kPhotoTable && pcolNumber(column) > m_pcolCount && !ensurePcolColumns(pcolNumber(column)))
+            if (table == kPhotoTable && photocolumns::columnNumber(column) > m_pcolCount && !ensurePcolColumns(photocolumns::columnNumber(column)))
                 return false;
             if (!checkColumn(op, table, column))
                 return false;
@@ -383,10 +458,10 @@ qint64 AlbumDatabase::selectNumber(const QString& operation, const QString& what
 
 // ------------------------------------------------------------ folders
 
-bool AlbumDatabase::ensureFixedFolders(StandardKind kind)
+bool AlbumDatabase::ensureFixedFolders(const ManagementFolder& management)
 {
     return transaction(QStringLiteral("MiseiriFolAddDB"), [&] {
-        for (const FolderRow& row : fixedFolderRows(kind)) {
+        for (const FolderRow& row : fixedFolderRows(management)) {
             SqlQuery exists = m_conn.query(QStringLiteral("SELECT 1 FROM FOLDERT WHERE FolderNo=?1"));
             exists.bind(1, row.folderNo);
             const bool found = exists.next();
@@ -514,11 +589,11 @@ bool AlbumDatabase::moveFolder(int folderNo, int newParentNo)
             int next = 2;
             while (siblings.next()) {
                 const QString type = siblings.text(1);
-                if (type == QLatin1String("User"))
+                if (type == folderkeys::TypeUser)
                     orders << qMakePair(int(siblings.integer(0)), next++);
-                else if (type == QLatin1String("INDEX_C") || type == QLatin1String("INDEX_D"))
+                else if (type == folderkeys::TypeIndexC || type == folderkeys::TypeIndexD)
                     orders << qMakePair(int(siblings.integer(0)), 0);
-                else if (type == QLatin1String("Temp"))
+                else if (type == folderkeys::TypeTemp)
                     orders << qMakePair(int(siblings.integer(0)), 1);
             }
             if (!siblings.ok())
@@ -755,7 +830,7 @@ QString AlbumDatabase::photoSelectList() const
     for (const QString& c : wanted)
         list << (columns.contains(c, Qt::CaseInsensitive) ? q(c) : QStringLiteral("NULL"));
     for (int n = 1; n <= m_pcolCount; ++n)
-        list << pcolName(n);
+        list << photocolumns::columnName(n);
     return list.join(QLatin1Char(','));
 }
 
@@ -806,7 +881,7 @@ bool AlbumDatabase::insertPhoto(PhotoRow& row)
                                flagValue(written.digestFlg), flagValue(written.daihyoFlg),
                                flagValue(written.newPageFlg)};
         for (int n = 1; n <= written.pcols.size(); ++n) {
-            names << pcolName(n);
+            names << photocolumns::columnName(n);
             values << (written.pcols.at(n - 1).isNull() ? QString(QLatin1String("")) : written.pcols.at(n - 1));
         }
         return m_conn.exec(QStringLiteral("INSERT INTO PHOTOT (%1) VALUES (%2)")
@@ -853,7 +928,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
     for (const auto& [column, value] : update.columns) {
         if (update.keepFolderNo && column.compare(QLatin1String("FolderNo"), Qt::CaseInsensitive) == 0)
             continue;
-        const int n = pcolNumber(column);
+        const int n = photocolumns::columnNumber(column);
         if (n > m_pcolCount && !ensurePcolColumns(n))
             return false;
         if (!checkColumn(op, kPhotoTable, column))
@@ -863,7 +938,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
             photoNo = value.toInt();
     }
     for (int i = 0; i < names.size(); ++i) {
-        const int n = pcolNumber(names.at(i));
+        const int n = photocolumns::columnNumber(names.at(i));
         const QString text = values.at(i).toString();
         if (n == kPrintColumn)
             set(QStringLiteral("PrintFlg"), flagValue(text == kSuru));
@@ -935,7 +1010,7 @@ bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, i
     update.columns << qMakePair(QStringLiteral("FolderNo"), QVariant(folderNo))
                    << qMakePair(QStringLiteral("PListNo"), QVariant(listNo));
     for (int n = 1; n <= pcols.size(); ++n)
-        update.columns << qMakePair(pcolName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
+        update.columns << qMakePair(photocolumns::columnName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
                                                                                     : pcols.at(n - 1)));
     return updatePhotoInTx(op, photoFileName, update);
 }
@@ -1044,7 +1119,7 @@ bool AlbumDatabase::setNewPageFlag(const QString& photoFileName, bool on)
 bool AlbumDatabase::clearPhotoDigest(int photoNo)
 {
     return transaction(QStringLiteral("DeletePhotoDigest"), [&] {
-        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(pcolName(kDigestColumn)),
+        return m_conn.exec(QStringLiteral("UPDATE PHOTOT SET DigestFlg=0, %1=?1 WHERE PhotoNo=?2").arg(photocolumns::columnName(kDigestColumn)),
                            {kShinai, photoNo});
     });
 }
@@ -1260,12 +1335,12 @@ DigestRows AlbumDatabase::digests()
 
 // ------------------------------------------------------------ housekeeping
 
-bool AlbumDatabase::deleteDumpData(StandardKind kind)
+bool AlbumDatabase::deleteDumpData(const ManagementFolder& management)
 {
     return transaction(QStringLiteral("DeleteDumpData"), [&] {
         // The fixed folders first: without them every photo of the unsorted
         // box would count as a photo without a folder.
-        return ensureFixedFolders(kind)
+        return ensureFixedFolders(management)
             && m_conn.exec(QStringLiteral(
                    "DELETE FROM PHOTOT WHERE NOT EXISTS (SELECT 1 FROM FOLDERT WHERE FOLDERT.FolderNo=PHOTOT.FolderNo)"))
             && m_conn.exec(QStringLiteral(
@@ -1315,7 +1390,7 @@ QStringList AlbumDatabase::orphanFiles(const QString& filesFolder)
         else
             continue;
         for (const QString& file : QDir(base.filePath(sub)).entryList(QDir::Files, QDir::Name)) {
-            bool known;
+            bool known = false;
             switch (kind) {
             case Photo:
                 known = photoFiles.contains(file.toLower());
@@ -1339,6 +1414,16 @@ QStringList AlbumDatabase::orphanFiles(const QString& filesFolder)
 
 bool AlbumDatabase::attach(const QString& path, const QString& schemaName)
 {
+    return attachAs(path, schemaName, false);
+}
+
+bool AlbumDatabase::attachReadOnly(const QString& path, const QString& schemaName)
+{
+    return attachAs(path, schemaName, true);
+}
+
+bool AlbumDatabase::attachAs(const QString& path, const QString& schemaName, bool readOnly)
+{
     const QString op = QStringLiteral("AttachDB");
     clearError();
     if (!isPlainSchemaName(schemaName) || schemaName.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
@@ -1348,8 +1433,22 @@ bool AlbumDatabase::attach(const QString& path, const QString& schemaName)
         return failWith(op, DbErrorKind::NotFound, QStringLiteral("ファイルが見つかりません: %1").arg(path));
     if (isOldEngineFile(path))
         return failWith(op, DbErrorKind::OldEngine, dbmessages::oldEngine(path));
-    if (!m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {path, schemaName}))
-        return fail(op);
+    // A URI name: "?", "#" and "%" of the path are percent-encoded.
+    const QString name = readOnly ? QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded())
+                                        + QStringLiteral("?mode=ro")
+                                  : path;
+    // Attaching reads the schema, and so takes the lock at once: a database
+    // held by another program is reported here, not half-way through a merge.
+    m_conn.clearError();
+    if (m_conn.exec(QStringLiteral("ATTACH DATABASE ?1 AS ?2"), {name, schemaName}))
+        m_conn.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(q(schemaName)));
+    if (const int code = m_conn.errorCode()) {
+        const QString text = m_conn.errorText();
+        m_conn.exec(QStringLiteral("DETACH DATABASE ?1"), {schemaName});
+        if (isBusy(code))
+            return failWith(op, DbErrorKind::InUse, dbmessages::inUse(path), code);
+        return failWith(op, DbErrorKind::Failed, text, code);
+    }
     return true;
 }
 

@@ -26,6 +26,10 @@ using LoadProgress = std::function<void(int done, int total, const QString& labe
 struct AlbumDatabaseOpenOptions {
     // Run the data-version upgrade (the version table and version 1 -> 2).
     bool upgrade = true;
+    // Read only: the file is never written (a read-only mount or an immutable
+    // file opens as well). The database is read into memory and the file let
+    // go; what the program changes afterwards is not stored.
+    bool readOnly = false;
     // Photo item keys of the album's template in definition order. Asked only
     // when an upgrade has to fill DaihyoFlg from the item "代表写真"; returns
     // false (with a description) when the template cannot be read.
@@ -72,15 +76,21 @@ public:
     static bool isOldEngineFile(const QString& path);
 
     // "ConnectDB" for a new album: creates the file (which must not exist)
-    // with the current schema and the fixed folder rows of `kind`, and keeps
-    // it open exclusively.
-    bool create(const QString& path, schema::StandardKind kind,
+    // with the current schema and the fixed folder rows of a standard with
+    // that management-information folder, and keeps it open exclusively.
+    bool create(const QString& path, const ManagementFolder& management,
                 int pcolColumns = schema::kPhotoItemColumns);
     // "ConnectDB": opens an existing album database exclusively and brings it
-    // up to the current data version (unless options say otherwise).
+    // up to the current data version (unless options say otherwise). A file
+    // that is empty or no SQLite database is refused from its header, never
+    // opened as a database; one without the album tables is refused too.
     bool open(const QString& path, const AlbumDatabaseOpenOptions& options = {});
     void close();
     bool isOpen() const { return m_conn.isOpen(); }
+    // Opened with options.readOnly: changes are not stored.
+    bool isReadOnly() const { return m_readOnly; }
+    // True when the file starts with the header of an SQLite 3 database.
+    static bool isSqliteFile(const QString& path);
     QString path() const { return m_path; }
 
     const DbError& lastError() const { return m_error; }
@@ -102,7 +112,7 @@ public:
 
     // ---- folders (FOLDERT) --------------------------------------------------
     // "MiseiriFolAddDB": inserts the fixed folder rows that are missing.
-    bool ensureFixedFolders(schema::StandardKind kind);
+    bool ensureFixedFolders(const ManagementFolder& management);
     bool insertFolder(const FolderRow& row);
     // Adds a folder under `parentNo` (-1, or 0, for top level): FolderNo = greatest + 1,
     // POrder = greatest among the siblings + 1. Returns the row written.
@@ -202,7 +212,7 @@ public:
     // ---- housekeeping -------------------------------------------------------
     // "DeleteDumpData": ensures the fixed folders, then deletes photo rows
     // without a folder row, drawing rows and digest rows without a photo row.
-    bool deleteDumpData(schema::StandardKind kind);
+    bool deleteDumpData(const ManagementFolder& management);
 
     // Files of the files folder that belong to no row, judged per subfolder:
     // "Photo" against the photo rows' PhotoFileName, "Stamp" against the photo
@@ -214,6 +224,10 @@ public:
     // ---- another album's database --------------------------------------------
     // Attaches another database file under `schemaName` (letters, digits, "_").
     bool attach(const QString& path, const QString& schemaName);
+    // Attaches another album database for reading only: it is never written,
+    // not even to roll back a journal left by a crash (that fails instead).
+    // A database that another program holds fails with the in-use error.
+    bool attachReadOnly(const QString& path, const QString& schemaName);
     bool detach(const QString& schemaName);
 
     // The connection, for operations outside this class (read-only use preferred).
@@ -221,6 +235,11 @@ public:
 
 private:
     bool openConnection(const QString& path, bool create);
+    bool checkAlbumFile(const QString& path);
+    bool checkTables(const QString& path);
+    bool notAlbumDatabase(const QString& path, const QString& reason);
+    bool openReadOnly(const QString& path);
+    bool attachAs(const QString& path, const QString& schemaName, bool readOnly);
     bool fail(const QString& operation, DbErrorKind kind = DbErrorKind::Failed);
     bool failWith(const QString& operation, DbErrorKind kind, const QString& text, int code = 0);
     void clearError() { m_error = DbError{}; }
@@ -253,6 +272,7 @@ private:
     QString m_path;
     DbError m_error;
     QString m_upgradeBackup;
+    bool m_readOnly = false;
     QHash<QString, QStringList> m_columns; // table -> column names
     int m_pcolCount = 0;
     qint64 m_schemaVersion = -1;

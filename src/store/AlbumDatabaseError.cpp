@@ -25,13 +25,31 @@ QString oldEngine(const QString& databasePath)
                           "現在の形式に変換してから開いてください。");
 }
 
+QString notFound(const QString& databasePath)
+{
+    return QStringLiteral("データベースファイル") + databasePath + QStringLiteral("が存在しません");
+}
+
+QString notAlbumDatabase(const QString& databasePath, const QString& reason)
+{
+    return QStringLiteral("アルバムデータベース『") + databasePath
+         + QStringLiteral("』はアルバムのデータベースではないか、壊れています。\r\n（") + reason
+         + QStringLiteral("）\r\nバックアップから復旧してください。");
+}
+
+QString readOnly(const QString& databasePath)
+{
+    return QStringLiteral("アルバムデータベース『") + databasePath
+         + QStringLiteral("』に書き込めないため、変更を保存できません。\r\n"
+                          "書き込みできる場所にあるアルバムを開いてください。");
+}
+
 } // namespace dbmessages
 
 void reportDbError(const DbError& error, const QString& albumPath)
 {
     switch (error.kind) {
     case DbErrorKind::None:
-    case DbErrorKind::NotFound:
         return;
     case DbErrorKind::InUse:
         showMessage(dbmessages::kInUseTitle, dbmessages::inUse(albumPath), MessageIcon::Error);
@@ -39,7 +57,10 @@ void reportDbError(const DbError& error, const QString& albumPath)
     case DbErrorKind::MissingTable:
         showMessage(error.operation, dbmessages::missingTable(), MessageIcon::Error);
         return;
+    case DbErrorKind::NotFound:
     case DbErrorKind::OldEngine:
+    case DbErrorKind::NotAlbumDatabase:
+    case DbErrorKind::ReadOnly:
     case DbErrorKind::Upgrade:
         showMessage(error.operation, error.text, MessageIcon::Error);
         return;

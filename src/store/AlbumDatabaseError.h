@@ -6,10 +6,12 @@ namespace zv::store {
 
 enum class DbErrorKind {
     None,
-    NotFound,     // the database file does not exist (nothing is shown)
+    NotFound,     // the database file does not exist
     InUse,        // another connection or program holds the database
     OldEngine,    // a database file of the older engine (Jet/ACE)
-    MissingTable, // a table of the album database cannot be found
+    NotAlbumDatabase, // the file is empty, no SQLite database, or lacks an album table
+    ReadOnly,     // the database cannot be written (read-only file or mount)
+    MissingTable, // a table of the album database cannot be found while it is in use
     Upgrade,      // the data-version upgrade failed
     Failed,       // any other failure of the database engine or of the data
 };
@@ -35,12 +37,19 @@ inline const QString kInUseTitle = QStringLiteral("アルバムOPENエラー");
 QString missingTable();
 // A database of the older engine, naming the file.
 QString oldEngine(const QString& databasePath);
+// "データベースファイル" path "が存在しません"
+QString notFound(const QString& databasePath);
+// A file that is not an album database, naming it and saying why.
+QString notAlbumDatabase(const QString& databasePath, const QString& reason);
+// An album database that cannot be written: changes could not be stored.
+QString readOnly(const QString& databasePath);
 } // namespace dbmessages
 
 // Shows the failure through zv::interaction() the way the album routines
-// report it: nothing for a missing file; the in-use message titled
-// "アルバムOPENエラー"; the missing-table message and the upgrade and
-// older-engine failures with the error icon; other failures as
+// report it: the in-use message titled "アルバムOPENエラー"; the
+// missing-table message, the upgrade and older-engine failures, a missing
+// file, a file that is no album database and a read-only database with the
+// error icon; other failures as
 // description + ":" + number (warning icon, error icon for "ConnectDB").
 // `albumPath` names the album in the in-use message.
 void reportDbError(const DbError& error, const QString& albumPath);

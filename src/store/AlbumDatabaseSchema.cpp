@@ -1,5 +1,7 @@
 #include "store/AlbumDatabaseSchema.h"
 
+#include "model/PhotoColumns.h"
+
 namespace zv::store::schema {
 
 QStringList requiredTables()
@@ -14,29 +16,11 @@ QStringList photoFixedColumns()
             QStringLiteral("DigestFlg")};
 }
 
-QString pcolName(int n)
-{
-    return QStringLiteral("PCol") + QString::number(n);
-}
-
-int pcolNumber(const QString& column)
-{
-    if (!column.startsWith(QLatin1String("PCol"), Qt::CaseInsensitive) || column.size() <= 4)
-        return 0;
-    bool ok = false;
-    const QStringView digits = QStringView(column).mid(4);
-    for (QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-    const int n = digits.toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
 int pcolCount(const QStringList& columns)
 {
     QList<bool> seen;
     for (const QString& c : columns) {
-        const int n = pcolNumber(c);
+        const int n = photocolumns::columnNumber(c);
         if (n <= 0)
             continue;
         if (seen.size() < n)
@@ -52,25 +36,6 @@ int pcolCount(const QStringList& columns)
 QString dcolName(int n)
 {
     return QStringLiteral("DCol") + QString::number(n);
-}
-
-bool isStoredPhotoItem(const QString& key)
-{
-    return !key.contains(QStringLiteral("参考図")) && !key.contains(QStringLiteral("記録形式"))
-        && !key.contains(QStringLiteral("付加情報"));
-}
-
-int pcolOfItem(const QStringList& photoItemKeys, const QString& key)
-{
-    int n = 0;
-    for (const QString& k : photoItemKeys) {
-        if (!isStoredPhotoItem(k))
-            continue;
-        ++n;
-        if (k == key)
-            return n;
-    }
-    return 0;
 }
 
 QList<IndexDef> indexes()
@@ -105,7 +70,7 @@ QString createScript(int pcolColumns)
 {
     QString pcols;
     for (int n = 1; n <= pcolColumns; ++n)
-        pcols += QStringLiteral("  %1 TEXT,\n").arg(pcolName(n));
+        pcols += QStringLiteral("  %1 TEXT,\n").arg(photocolumns::columnName(n));
     QString sql = QStringLiteral(
         "CREATE TABLE FOLDERT (\n"
         "  FolderNo INTEGER,\n"
@@ -152,23 +117,12 @@ QString createScript(int pcolColumns)
     return sql + createIndexesScript();
 }
 
-StandardKind standardKindOf(const QString& rqMode)
-{
-    if (rqMode.startsWith(QLatin1String("koji")))
-        return StandardKind::Construction;
-    if (rqMode.startsWith(QLatin1String("sekkei")))
-        return StandardKind::Design;
-    return StandardKind::Other;
-}
-
-FolderRows fixedFolderRows(StandardKind kind)
+FolderRows fixedFolderRows(const ManagementFolder& management)
 {
     FolderRows rows;
-    if (kind == StandardKind::Construction)
-        rows << FolderRow{kManagementFolderNo, QStringLiteral("工事管理情報"), QStringLiteral("INDEX_C"), -1, 0};
-    else if (kind == StandardKind::Design)
-        rows << FolderRow{kManagementFolderNo, QStringLiteral("業務管理情報"), QStringLiteral("INDEX_D"), -1, 0};
-    rows << FolderRow{kUnsortedFolderNo, QStringLiteral("未整理箱"), QStringLiteral("Temp"), -1, 1};
+    if (!management.key.isEmpty())
+        rows << FolderRow{kManagementFolderNo, management.key, management.type, -1, 0};
+    rows << FolderRow{kUnsortedFolderNo, folderkeys::Unsorted, folderkeys::TypeTemp, -1, 1};
     return rows;
 }
 

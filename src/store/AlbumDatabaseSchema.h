@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/FolderList.h"
 #include "store/AlbumDatabaseRows.h"
 
 namespace zv::store::schema {
@@ -28,10 +29,7 @@ constexpr int kDataVersion = 2;
 
 // The fixed columns of PHOTOT that come before the PCol columns, in order.
 QStringList photoFixedColumns();
-// "PCol" + n.
-QString pcolName(int n);
-// n of a "PCol<n>" column name, 0 when the name is not one.
-int pcolNumber(const QString& column);
+// Which item lives in which "PCol<n>" column is model/PhotoColumns.h.
 // Number of PCol columns among the given column names (PCol1 .. PCol<n> all present).
 int pcolCount(const QStringList& columns);
 // "DCol" + n for n = 1..5.
@@ -41,13 +39,6 @@ QString dcolName(int n);
 constexpr int kPrintColumn = 2;
 constexpr int kNohinColumn = 3;
 constexpr int kDigestColumn = 4;
-
-// Photo items whose key contains one of these texts are not stored in PCol
-// columns (they live in DRAFTT rows).
-bool isStoredPhotoItem(const QString& key);
-// PCol number (1-based) of the item `key` in the ordered photo item keys; 0 when
-// the item is not stored or missing.
-int pcolOfItem(const QStringList& photoItemKeys, const QString& key);
 
 // Flag value as stored.
 constexpr int flagValue(bool on) { return on ? -1 : 0; }
@@ -67,15 +58,11 @@ QString createScript(int pcolColumns = kPhotoItemColumns);
 // SQL that creates every index that is missing.
 QString createIndexesScript();
 
-// Kind of the standard (Part of the environment: a kind beginning with "koji"
-// or "sekkei"), which decides the management-information folder.
-enum class StandardKind { Other, Construction, Design };
-StandardKind standardKindOf(const QString& rqMode);
-
-// The fixed top-level folder rows of an album of the given kind:
-// FolderNo 0 ("工事管理情報"/"INDEX_C" or "業務管理情報"/"INDEX_D", POrder 0) when the
-// kind has one, and always FolderNo 1 ("未整理箱", "Temp", POrder 1).
-FolderRows fixedFolderRows(StandardKind kind);
+// The fixed top-level folder rows of an album whose standard has the given
+// management-information folder (managementFolderFor() of its kind):
+// FolderNo 0 with that folder (POrder 0) when there is one, and always
+// FolderNo 1, the unsorted box (POrder 1).
+FolderRows fixedFolderRows(const ManagementFolder& management);
 
 constexpr int kUnsortedFolderNo = 1;
 constexpr int kManagementFolderNo = 0;

@@ -1,9 +1,9 @@
 #include "store/AlbumDatabaseUpgrade.h"
 
+#include "model/PhotoColumns.h"
+#include "platform/Files.h"
 #include "store/AlbumDatabaseSchema.h"
 #include "store/SqlConnection.h"
-
-#include <QFile>
 
 namespace zv::store {
 
@@ -14,22 +14,14 @@ namespace {
 const QString kConvForData = QStringLiteral("ConvForData");
 const QString kConvData12 = QStringLiteral("ConvData12");
 
-// Copies the database file beside itself before it is changed. The copy is
-// written under a temporary name and renamed, so a half-written copy never
-// replaces an earlier one.
+// Copies the database file beside itself before it is changed. The copy
+// replaces an earlier one only once it is whole and on disk.
 bool backupFile(const QString& path, QString* backupPath, QString* error)
 {
     const QString target = path + QStringLiteral(".ver1.bak");
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(path, partial)) {
-        *error = QStringLiteral("アルバムデータベースのコピーを作成できません（%1）").arg(target);
-        return false;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        *error = QStringLiteral("アルバムデータベースのコピーを作成できません（%1）").arg(target);
+    const files::WriteResult copied = files::copyAtomic(path, target);
+    if (!copied.ok) {
+        *error = QStringLiteral("アルバムデータベースのコピーを作成できません（%1）").arg(copied.error);
         return false;
     }
     *backupPath = target;
@@ -77,7 +69,7 @@ AlbumDatabaseUpgrade::Result AlbumDatabaseUpgrade::run(SqlConnection& c, const Q
     }
 
     QString backupError;
-    if (!backupFile(databasePath, &result.backupPath, &backupError))
+    if (!databasePath.isEmpty() && !backupFile(databasePath, &result.backupPath, &backupError))
         return failWith(hasData ? kConvData12 : kConvForData, backupError);
 
     SqlTransaction tx(c);
@@ -126,7 +118,7 @@ AlbumDatabaseUpgrade::Result AlbumDatabaseUpgrade::run(SqlConnection& c, const Q
         // a further column is added first in that case.
         c.clearError();
         const bool lastUsed = c.scalar(QStringLiteral("SELECT COUNT(*) FROM PHOTOT WHERE %1 IS NOT NULL AND %1<>''")
-                                           .arg(pcolName(last)),
+                                           .arg(photocolumns::columnName(last)),
                                        {}, 0)
                                   .toLongLong()
                             > 0;
@@ -134,14 +126,14 @@ AlbumDatabaseUpgrade::Result AlbumDatabaseUpgrade::run(SqlConnection& c, const Q
             return sqlFailed();
         if (lastUsed) {
             ++last;
-            if (!c.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(pcolName(last))))
+            if (!c.execScript(QStringLiteral("ALTER TABLE PHOTOT ADD COLUMN %1 TEXT").arg(photocolumns::columnName(last))))
                 return sqlFailed();
         }
         // One statement: every right-hand side reads the values before the update.
         QStringList assignments;
         for (int n = last; n >= kDigestColumn + 1; --n)
-            assignments << QStringLiteral("%1=%2").arg(pcolName(n), pcolName(n - 1));
-        assignments << QStringLiteral("%1=?1").arg(pcolName(kDigestColumn));
+            assignments << QStringLiteral("%1=%2").arg(photocolumns::columnName(n), photocolumns::columnName(n - 1));
+        assignments << QStringLiteral("%1=?1").arg(photocolumns::columnName(kDigestColumn));
         assignments << QStringLiteral("DigestFlg=0");
         if (!c.exec(QStringLiteral("UPDATE PHOTOT SET %1").arg(assignments.join(QLatin1Char(','))),
                     {QStringLiteral("しない")}))
@@ -155,11 +147,11 @@ AlbumDatabaseUpgrade::Result AlbumDatabaseUpgrade::run(SqlConnection& c, const Q
             c.clearStatementCache();
             return failWith(stage, keysError.isEmpty() ? QStringLiteral("テンプレートを読み込めません。") : keysError);
         }
-        const int daihyo = pcolOfItem(keys, QStringLiteral("代表写真"));
+        const int daihyo = photocolumns::columnOf(keys, QStringLiteral("代表写真"));
         bool ok;
         if (daihyo > 0 && daihyo <= last)
             ok = c.exec(QStringLiteral("UPDATE PHOTOT SET DaihyoFlg=CASE WHEN %1=?1 THEN -1 ELSE 0 END")
-                            .arg(pcolName(daihyo)),
+                            .arg(photocolumns::columnName(daihyo)),
                         {QStringLiteral("する")});
         else
             ok = c.exec(QStringLiteral("UPDATE PHOTOT SET DaihyoFlg=0"));

@@ -37,6 +37,7 @@ public:
         DbError error;
     };
 
+    // An empty `databasePath` makes no backup copy (a database read into memory).
     static Result run(SqlConnection& connection, const QString& databasePath,
                       const PhotoItemKeys& photoItemKeys);
 

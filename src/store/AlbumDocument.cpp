@@ -94,11 +94,7 @@ XmlDocument buildIndex(const QString& programDir, const QString& worksFile)
     const QString path = files::resolve(files::join(files::join(programDir, QStringLiteral("Yoryo")), worksFile));
     if (!QFileInfo(path).isFile())
         return doc;
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return doc;
-    XmlDocument source = parseXml(decodeXmlBytes(bytes));
+    XmlDocument source = loadXmlQuietly(path);
     if (source.isNull())
         return doc;
     const xmlNodePtr explanation = selectSingleNode(source.get(), QStringLiteral("//explanation"));

@@ -22,6 +22,13 @@ namespace zv {
 namespace {
 
 const QString kSaveError = QStringLiteral("アルバムSAVEエラー");
+
+// The save message, with the reason (a full disk, a file that may not be
+// written) on a line of its own.
+QString saveErrorText(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
+}
 const QString kSuru = QStringLiteral("する");
 const QString kShinai = QStringLiteral("しない");
 
@@ -174,14 +181,14 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             const QString key = GetAttribute(e, QStringLiteral("Key"));
             const QString type = GetAttribute(e, QStringLiteral("FolderType"));
             if (parentNo < 0) {
-                if (type == QLatin1String("Master")) {
+                if (type == folderkeys::TypeMaster) {
                     if (key != QStringLiteral("(マスタなし)"))
                         masters->append(key);
                     continue;
                 }
                 // The fixed folders are already rows.
-                if (key == QStringLiteral("未整理箱") || type == QLatin1String("INDEX_C")
-                    || type == QLatin1String("INDEX_D") || type == QLatin1String("Temp"))
+                if (key == folderkeys::Unsorted || type == folderkeys::TypeIndexC
+                    || type == folderkeys::TypeIndexD || type == folderkeys::TypeTemp)
                     continue;
             }
             bool ok = false;
@@ -193,7 +200,7 @@ bool insertDocumentFolders(xmlNodePtr folderList, store::AlbumDatabase& db, QStr
             store::FolderRow row;
             row.folderNo = number;
             row.folderMei = key;
-            row.folderType = type.isEmpty() ? QStringLiteral("User") : type;
+            row.folderType = type.isEmpty() ? folderkeys::TypeUser : type;
             row.parentNo = parentNo;
             row.pOrder = order++;
             if (!db.insertFolder(row))
@@ -263,8 +270,7 @@ bool loadPhotos(Album& album, store::AlbumDatabase& db, ReadFailure* failure)
     QHash<int, QString> folderPaths;
     collectPaths(album.FolderList(), folderPaths);
 
-    const PropertyList& definitions = list.PhotoPropertyList();
-    const QStringList pcolKeys = photocolumns::keys(definitions);
+    const QStringList pcolKeys = photocolumns::keys(list.PhotoPropertyList());
     const int total = int(rows.size()) + 1;
     ui.progressBegin(QString(), QStringLiteral("写真情報を取得中です"), 100);
     const bool events = list.EnableEvent();
@@ -275,24 +281,10 @@ bool loadPhotos(Album& album, store::AlbumDatabase& db, ReadFailure* failure)
         // A name that is not one plain component never becomes a path.
         if (!files::isPlainName(row.photoFileName))
             continue;
-        auto photo = std::make_unique<Photo>();
-        photo->setPropertyList(definitions.Clone());
-        photo->setPhotoFolder(list.PhotoFolder());
-        photo->setStampFolder(list.StampFolder());
-        const QString key = QFileInfo(row.photoFileName).completeBaseName();
-        photo->setKey(key);
-        photo->setStampFileName(key + QStringLiteral(".BMP")); // the one spelling the import writes
-        PropertyList& items = photo->propertyList();
-        for (int n = 0; n < pcolKeys.size(); ++n)
-            if (Property* p = items.Item(pcolKeys.at(n)))
-                p->setValue(row.pcol(n + 1));
-        photo->setPhotoFileName(row.photoFileName);
-        fillDrawingItems(*photo, draftsOfPhoto.value(row.photoNo));
         QString folderKey = folderPaths.value(row.folderNo);
         if (folderKey.isEmpty())
             folderKey = QStringLiteral("未整理箱");
-        photo->setFolderKey(folderKey);
-        list.Add(std::move(photo));
+        list.Add(AlbumPersisterCsa::photoFromRow(list, pcolKeys, row, draftsOfPhoto.value(row.photoNo), folderKey));
 
         ui.progressUpdate(50 + int(double(count) / total * 50),
                           row.pcol(5) + QStringLiteral("を処理しています。") + QStringLiteral("(%1/%2)").arg(count).arg(total));
@@ -322,28 +314,6 @@ bool sameFile(const QFileInfo& a, const QFileInfo& b)
     return a.exists() && b.exists() && a.size() == b.size() && a.lastModified() == b.lastModified();
 }
 
-bool copyInto(const QString& source, const QString& target, QString* error)
-{
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    QFile in(source);
-    if (!in.copy(temp)) {
-        *error = in.errorString();
-        return false;
-    }
-    QFile out(temp);
-    if (out.open(QIODevice::ReadWrite)) {
-        out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-        out.close();
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        *error = QString::fromLocal8Bit(strerror(errno));
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
-}
-
 // Brings one subfolder into line: deletes the files no entry names, copies
 // each entry's source unless an equal file is there.
 bool syncSubfolder(const QString& folder, const QList<QPair<QString, QString>>& entries /* name, source */)
@@ -369,9 +339,9 @@ bool syncSubfolder(const QString& folder, const QList<QPair<QString, QString>>& 
             continue;
         if (sameFile(si, ti))
             continue;
-        QString error;
-        if (!copyInto(source, target, &error)) {
-            showError(QStringLiteral("FileCopyエラー ") + source + error);
+        const files::WriteResult copied = files::copyAtomic(source, target);
+        if (!copied.ok) {
+            showError(QStringLiteral("FileCopyエラー ") + source + copied.error);
             return false;
         }
     }
@@ -381,6 +351,27 @@ bool syncSubfolder(const QString& folder, const QList<QPair<QString, QString>>& 
 } // namespace
 
 // ---------------------------------------------------------------------------------
+
+std::unique_ptr<Photo> AlbumPersisterCsa::photoFromRow(const PhotoList& list, const QStringList& pcolKeys,
+                                                       const store::PhotoRow& row, const store::DraftRows& drafts,
+                                                       const QString& folderKey)
+{
+    auto photo = std::make_unique<Photo>();
+    photo->setPropertyList(list.PhotoPropertyList().Clone());
+    photo->setPhotoFolder(list.PhotoFolder());
+    photo->setStampFolder(list.StampFolder());
+    const QString key = QFileInfo(row.photoFileName).completeBaseName();
+    photo->setKey(key);
+    photo->setStampFileName(key + QStringLiteral(".BMP")); // the one spelling the import writes
+    PropertyList& items = photo->propertyList();
+    for (int n = 0; n < pcolKeys.size(); ++n)
+        if (Property* p = items.Item(pcolKeys.at(n)))
+            p->setValue(row.pcol(n + 1));
+    photo->setPhotoFileName(row.photoFileName);
+    fillDrawingItems(*photo, drafts);
+    photo->setFolderKey(folderKey);
+    return photo;
+}
 
 AlbumPersisterCsa::AlbumPersisterCsa(const QString& albumPath, Options options)
     : m_path(albumPath), m_options(std::move(options))
@@ -409,6 +400,15 @@ QString AlbumPersisterCsa::brokenDocumentText(int number, const QString& descrip
         + QString::number(number) + QStringLiteral("：") + description + QStringLiteral(")");
 }
 
+QString AlbumPersisterCsa::unreadableDocumentText(const QString& albumPath, int line, const QString& reason)
+{
+    QString text = QStringLiteral("アルバムファイル『") + albumPath
+        + QStringLiteral("』を読み込めません。XML文書として正しくありません。\r\n（");
+    if (line > 0)
+        text += QString::number(line) + QStringLiteral("行目：");
+    return text + reason + QStringLiteral("）\r\nバックアップから復旧するか､サポートに連絡してください。");
+}
+
 void AlbumPersisterCsa::setAlbumFolders(Album& album, const QString& albumPath)
 {
     const QString files = albumfiles::filesFolder(albumPath);
@@ -429,9 +429,7 @@ void AlbumPersisterCsa::setAlbumFolders(Album& album, const QString& albumPath)
 bool AlbumPersisterCsa::photoItemKeys(const QString& albumPath, const QString& templateFolder, bool general,
                                       QStringList* keys, QString* error)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(albumPath, &ok);
-    XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+    XmlDocument doc = loadXmlQuietly(albumPath);
     if (doc.isNull() || !doc.root()) {
         *error = QStringLiteral("アルバムファイルを読み込めません: ") + albumPath;
         return false;
@@ -477,9 +475,7 @@ AlbumStandardInfo AlbumPersisterCsa::standardInfo() const
         info.kind = m_readKind;
     if ((info.definitionFile.isEmpty() || info.kind.isEmpty()) && QFileInfo(m_path).isFile()) {
         // Keep what the document on disk records.
-        bool ok = false;
-        const QByteArray bytes = files::readAll(m_path, &ok);
-        XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+        XmlDocument doc = loadXmlQuietly(m_path);
         if (doc.root()) {
             if (info.definitionFile.isEmpty())
                 info.definitionFile = GetAttribute(doc.root(), QStringLiteral("KENSAMODE"));
@@ -503,7 +499,7 @@ bool AlbumPersisterCsa::SavePro(Album& album, bool)
 {
     QString error;
     if (!writeDocument(album, AlbumDocumentForm::Document, &error)) {
-        showError(kSaveError + QStringLiteral("\r(AlbumPersister_SavePro)"));
+        showError(saveErrorText(kSaveError + QStringLiteral("\r(AlbumPersister_SavePro)"), error));
         return false;
     }
     return true;
@@ -513,7 +509,7 @@ bool AlbumPersisterCsa::InitSave(Album& album)
 {
     QString error;
     if (!writeDocument(album, AlbumDocumentForm::Initial, &error)) {
-        showError(kSaveError);
+        showError(saveErrorText(kSaveError, error));
         return false;
     }
     return true;
@@ -523,7 +519,7 @@ bool AlbumPersisterCsa::saveAlbum(Album& album)
 {
     QString error;
     if (!writeDocument(album, AlbumDocumentForm::Full, &error)) {
-        showError(kSaveError);
+        showError(saveErrorText(kSaveError, error));
         return false;
     }
     return syncFilesFolder(album);
@@ -593,15 +589,16 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     store::AlbumDatabase& db = store.database();
 
     // 1. The document.
-    bool ok = false;
-    const QByteArray bytes = files::readAll(m_path, &ok);
-    if (!ok)
-        return broken({53, QStringLiteral("ファイルが見つかりません: ") + m_path});
+    bool read = false;
     XmlParseError parseError;
-    XmlDocument doc = parseXml(decodeXmlBytes(bytes), &parseError);
+    XmlDocument doc = loadXmlQuietly(m_path, &parseError, &read);
+    if (!read)
+        return broken({53, QStringLiteral("ファイルが見つかりません: ") + m_path});
     const xmlNodePtr root = doc.isNull() ? nullptr : doc.root();
-    if (!root)
-        return broken({parseError.line, parseError.reason});
+    if (!root) {
+        showError(unreadableDocumentText(m_path, parseError.line, parseError.reason));
+        return false;
+    }
 
     // 2. Version and template name.
     bool hasVersion = false;
@@ -635,7 +632,7 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     setAlbumFolders(album, m_path);
 
     // Housekeeping before the data are loaded.
-    if (!db.deleteDumpData(store::schema::standardKindOf(kind))) {
+    if (!db.deleteDumpData(management)) {
         store.reportLastError();
         return false;
     }
@@ -709,12 +706,15 @@ bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)
     if (!loadPhotos(album, db, &failure))
         return broken(failure);
 
-    // 6. The document in the current form, at once.
+    // 6. The document in the current form, at once. When it cannot be
+    // written (a full disk, a file that may not be written) the old document
+    // stays and the album is not opened: the failure has been shown.
+    if (store.isReadOnly())
+        return true;
     AlbumPersisterCsa current(m_path, m_options);
     current.m_readDefinitionFile = m_readDefinitionFile;
     current.m_readKind = m_readKind;
-    album.SavePro(current, 1);
-    return true;
+    return album.SavePro(current, 1);
 }
 
 bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<DatabaseAlbumStore>& store)
@@ -734,11 +734,12 @@ bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<Database
         const QString source = files::resolve(album.templatePath());
         const QString target = QDir(filesDir).filePath(name);
         if (files::isPlainName(name) && QFileInfo(source).isFile()) {
-            QString error;
-            if (QFileInfo(source).absoluteFilePath() != QFileInfo(target).absoluteFilePath()
-                && !copyInto(source, target, &error)) {
-                showError(QStringLiteral("FileCopyエラー ") + source + error);
-                return false;
+            if (QFileInfo(source).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+                const files::WriteResult copied = files::copyAtomic(source, target);
+                if (!copied.ok) {
+                    showError(QStringLiteral("FileCopyエラー ") + source + copied.error);
+                    return false;
+                }
             }
             album.setTemplateFolder(withSlash(filesDir));
         }
@@ -746,7 +747,7 @@ bool AlbumPersisterCsa::CreateStore(Album& album, const std::shared_ptr<Database
     store->setAlbumPath(m_path);
     const QString dbPath = QDir(filesDir).filePath(QFileInfo(m_path).completeBaseName() + QStringLiteral(".accdb"));
     const QString kind = m_options.standard.kind.isEmpty() ? album.context().standardKind : m_options.standard.kind;
-    if (!store->database().create(dbPath, store::schema::standardKindOf(kind))) {
+    if (!store->database().create(dbPath, managementFolderFor(kind))) {
         store->reportLastError();
         return false;
     }

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "model/AlbumPersister.h"
+#include "store/AlbumDatabaseRows.h"
 #include "store/AlbumDocument.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace zv {
 
 class Album;
 class DatabaseAlbumStore;
 class FolderList;
+class Photo;
+class PhotoList;
 
 // Reads and writes album files: the album document (".csa"/".csb"), the
 // files folder beside it and, through the album's DatabaseAlbumStore, the
@@ -59,6 +63,9 @@ public:
 
     // The message of a broken or unreadable album document.
     static QString brokenDocumentText(int number, const QString& description);
+    // The message of an album document that is no well-formed XML (or
+    // declares entities): the file, the line and the parser's reason.
+    static QString unreadableDocumentText(const QString& albumPath, int line, const QString& reason);
 
     // The standard of the album being opened or made becomes the process's:
     // its definition file (KENSAMODE, in "Def" of the program folder) names
@@ -66,6 +73,14 @@ public:
     // files read through SetEnvironEx. No definition (none named, not a plain
     // file name, no such file) clears the previous album's.
     static void installStandardDefinition(const AlbumStandardInfo& info);
+
+    // The photo of a PHOTOT row as opening the album makes it: a clone of the
+    // list's item definitions with the PCol values (`pcolKeys` names PCol1,
+    // PCol2, ...), the drawing items from the photo's DRAFTT rows, the key and
+    // stamp from the file name, the list's folders and the folder key.
+    static std::unique_ptr<Photo> photoFromRow(const PhotoList& list, const QStringList& pcolKeys,
+                                               const store::PhotoRow& row, const store::DraftRows& drafts,
+                                               const QString& folderKey);
 
     // Sets the album's photo, stamp and drawing folders from the album path.
     static void setAlbumFolders(Album& album, const QString& albumPath);

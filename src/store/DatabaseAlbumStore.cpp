@@ -13,17 +13,6 @@
 namespace zv {
 namespace {
 
-using store::schema::StandardKind;
-
-StandardKind kindOfManagement(const QString& managementType)
-{
-    if (managementType == QLatin1String("INDEX_C"))
-        return StandardKind::Construction;
-    if (managementType == QLatin1String("INDEX_D"))
-        return StandardKind::Design;
-    return StandardKind::Other;
-}
-
 FolderRow toModel(const store::FolderRow& r)
 {
     FolderRow row;
@@ -71,6 +60,7 @@ bool DatabaseAlbumStore::ConnectDB(const QString& databasePath)
     m_removedDrafts.clear();
     store::AlbumDatabaseOpenOptions options;
     options.photoItemKeys = m_photoItemKeys;
+    options.readOnly = m_readOnly;
     if (m_db.open(databasePath, options))
         return true;
     store::DbError error = m_db.lastError();
@@ -86,8 +76,7 @@ void DatabaseAlbumStore::CloseDB()
 
 bool DatabaseAlbumStore::MiseiriFolAddDB(const QString& managementKey, const QString& managementType)
 {
-    return report(m_db.ensureFixedFolders(managementKey.isEmpty() ? StandardKind::Other
-                                                                  : kindOfManagement(managementType)));
+    return report(m_db.ensureFixedFolders(ManagementFolder{managementKey, managementType}));
 }
 
 std::optional<int> DatabaseAlbumStore::FolderRowCount()
@@ -160,6 +149,21 @@ bool DatabaseAlbumStore::MoveFolderRow(int folderNo, int newParentNo, int newOrd
 bool DatabaseAlbumStore::DeleteFolderRow(int folderNo)
 {
     return report(m_db.deleteFolderRow(folderNo));
+}
+
+std::optional<int> DatabaseAlbumStore::AddFolderRow(int parentNo, const QString& name, const QString& folderType)
+{
+    const auto row = m_db.addFolder(name, folderType, parentNo);
+    if (!row) {
+        reportLastError();
+        return std::nullopt;
+    }
+    return row->folderNo;
+}
+
+bool DatabaseAlbumStore::RemoveFolderTree(int folderNo)
+{
+    return report(m_db.removeFolderTree(folderNo));
 }
 
 bool DatabaseAlbumStore::DeletePhotoData(const QString& photoFileName, int* photoNo, bool* found)
@@ -266,7 +270,7 @@ bool DatabaseAlbumStore::InsertPhotoData(const Photo& photo, const PropertyList&
     flags.keepFolderNo = true;
     for (int n : {store::schema::kPrintColumn, store::schema::kNohinColumn, store::schema::kDigestColumn})
         if (n <= row.pcols.size())
-            flags.columns << qMakePair(store::schema::pcolName(n), QVariant(row.pcols.at(n - 1)));
+            flags.columns << qMakePair(photocolumns::columnName(n), QVariant(row.pcols.at(n - 1)));
     if (!m_db.updatePhoto(row.photoFileName, flags)) {
         reportLastError();
         return false;
@@ -283,8 +287,8 @@ bool DatabaseAlbumStore::InsertPhotoData(const Photo& photo, const PropertyList&
     return true;
 }
 
-bool DatabaseAlbumStore::UpdatePhotoData(const Photo& photo, const PropertyList& photoDefinitions,
-                                         const QStringList& keys, bool construction)
+store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const PropertyList& photoDefinitions,
+                                                  const QStringList& keys, bool construction)
 {
     const QStringList stored = photocolumns::keys(photoDefinitions);
     store::PhotoUpdate update;
@@ -294,9 +298,16 @@ bool DatabaseAlbumStore::UpdatePhotoData(const Photo& photo, const PropertyList&
         if (!keys.isEmpty() && !keys.contains(stored.at(i)))
             continue;
         const Property* p = photo.propertyList().Item(stored.at(i));
-        update.columns << qMakePair(store::schema::pcolName(i + 1),
+        update.columns << qMakePair(photocolumns::columnName(i + 1),
                                     QVariant(p ? p->Value() : QString(QLatin1String(""))));
     }
+    return update;
+}
+
+bool DatabaseAlbumStore::UpdatePhotoData(const Photo& photo, const PropertyList& photoDefinitions,
+                                         const QStringList& keys, bool construction)
+{
+    const store::PhotoUpdate update = pcolUpdate(photo, photoDefinitions, keys, construction);
     if (update.columns.isEmpty())
         return true;
     return report(m_db.updatePhoto(photo.PhotoFileName(), update));

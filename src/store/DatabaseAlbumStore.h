@@ -35,6 +35,11 @@ public:
         m_photoItemKeys = std::move(provider);
     }
 
+    // Open the database read only (set before ConnectDB): nothing is written
+    // to the album's files, what changes stays in memory.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_db.isReadOnly(); }
+
     // ---- AlbumStore ----
     bool ConnectDB(const QString& databasePath) override;
     void CloseDB() override;
@@ -49,6 +54,8 @@ public:
     bool MoveFolderRow(int folderNo, int newParentNo, int newOrder,
                        const QList<QPair<int, int>>& siblingOrders) override;
     bool DeleteFolderRow(int folderNo) override;
+    std::optional<int> AddFolderRow(int parentNo, const QString& name, const QString& folderType) override;
+    bool RemoveFolderTree(int folderNo) override;
     // Deletes the photo's PHOTOT, DRAFTT and DIGESTT rows in one transaction;
     // the drawing files of the removed rows are deleted by the following
     // DeleteDraftFromPhoto of the same PhotoNo.
@@ -75,6 +82,10 @@ public:
 
     // The PCol values of a photo in column order.
     static QStringList pcolValues(const Photo& photo, const PropertyList& photoDefinitions);
+    // The update of a photo row that writes the PCol columns of the given
+    // item keys (all stored items when `keys` is empty), FolderNo kept.
+    static store::PhotoUpdate pcolUpdate(const Photo& photo, const PropertyList& photoDefinitions,
+                                         const QStringList& keys, bool construction);
     // The drawing rows of a photo: one per serial whose "記録形式" is not blank.
     static store::DraftRows draftRowsOf(const Photo& photo, int photoNo);
     // The seven digits of a key ("P0000012" -> 12); 0 when there are none.
@@ -90,6 +101,7 @@ private:
 
     store::AlbumDatabase m_db;
     QString m_albumPath;
+    bool m_readOnly = false;
     std::function<bool(QStringList*, QString*)> m_photoItemKeys;
     QHash<int, QStringList> m_removedDrafts; // PhotoNo -> drawing files of removed rows
 };

@@ -187,13 +187,28 @@ SqlConnection::~SqlConnection()
 
 bool SqlConnection::open(const QString& path, bool create)
 {
-    close();
-    clearError();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
+    return openWith(path, flags);
+}
+
+bool SqlConnection::openReadOnly(const QString& path)
+{
+    return openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+}
+
+bool SqlConnection::openWith(const QString& path, int flags)
+{
+    close();
+    clearError();
+    // URI names are understood so that ATTACH can open another database
+    // read-only ("file:...?mode=ro"); a plain path that happens to begin with
+    // "file:" is kept a path.
+    flags |= SQLITE_OPEN_URI;
+    const QString name = path.startsWith(QLatin1String("file:")) ? QStringLiteral("./") + path : path;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
@@ -203,6 +218,40 @@ bool SqlConnection::open(const QString& path, bool create)
     m_db = db;
     m_path = path;
     return true;
+}
+
+bool SqlConnection::copyIntoMemory()
+{
+    if (!m_db)
+        return false;
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", m_db, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(memory);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        setError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(memory);
+        return false;
+    }
+    sqlite3_extended_result_codes(memory, 0);
+    const QString path = m_path;
+    close();
+    m_db = memory;
+    m_path = path;
+    return true;
+}
+
+bool SqlConnection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void SqlConnection::close()

@@ -78,8 +78,17 @@ public:
     // Opens an existing file (create = false) or creates it. Returns success;
     // the failure is in errorCode()/errorText().
     bool open(const QString& path, bool create);
+    // Opens an existing file for reading only: nothing is ever written to it
+    // (a read-only mount or an immutable file opens as well).
+    bool openReadOnly(const QString& path);
+    // Replaces the open database by a copy of it in memory and lets the file
+    // go: what is changed afterwards stays in memory. path() still names the file.
+    bool copyIntoMemory();
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // True when the database could be opened for reading only (a read-only
+    // file or mount, or openReadOnly()).
+    bool isReadOnly() const;
     QString path() const { return m_path; }
 
     // A statement from the cache (prepared once per connection). When the
@@ -118,6 +127,7 @@ public:
 private:
     friend class SqlQuery;
     void giveBack(sqlite3_stmt* stmt);
+    bool openWith(const QString& path, int flags);
 
     struct CachedStatement {
         sqlite3_stmt* stmt = nullptr;

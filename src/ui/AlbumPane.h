@@ -3,6 +3,7 @@
 #include "ui/CommandTable.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -35,6 +36,11 @@ public:
     virtual void setSubject(PaneId pane) = 0;
     // Tree: show the master folder window.
     virtual void showFolderEditTree() = 0;
+    // Tree: whether there is a master folder window to show.
+    virtual bool folderEditTreeAvailable() const { return false; }
+    // Tree: the album's folder tree was read again; every folder node held
+    // before is gone.
+    virtual void folderTreeRebuilt() {}
 };
 
 // What the album binds into a pane. A null album unbinds (no album open).
@@ -100,6 +106,16 @@ public:
     // Tree: search forward / backward (F3 / Shift+F3).
     virtual void searchPhotoNext() {}
     virtual void searchPhotoPrevious() {}
+    // Tree: the first-level folders of a new album ("StartFolderNew"); true
+    // when every name became a folder.
+    virtual bool startFolderNew(const QStringList& names)
+    {
+        (void)names;
+        return false;
+    }
+    // List: the album's folder tree was read again; the pane finds its folder
+    // again by its key.
+    virtual void folderTreeRebuilt() {}
 };
 
 } // namespace ui

@@ -37,10 +37,14 @@ public:
     // Opens the album document (folders already checked by the window),
     // upgrading and checking its database.
     virtual bool openAlbum(const QString& albumPath) = 0;
+    // The last openAlbum failed because another program holds the album
+    // (already reported).
+    virtual bool lastOpenInUse() const { return false; }
     // Saves the album document to its own path.
     virtual bool save() = 0;
-    // The partial save of album-level settings: the album document only.
-    virtual bool savePartial() { return save(); }
+    // The album's partial save: the album document only (settings changed
+    // by a window, such as the print settings).
+    virtual bool saveDocument() { return save(); }
     // Saves the album document and closes the album.
     virtual bool close() = 0;
 };

@@ -8,11 +8,20 @@
 #include "model/Album.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
+#include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextCodec.h"
 #include "editing/PhotoClipboard.h"
 #include "editing/PhotoSearch.h"
+#include "delivery/CheckComponents.h"
+#include "delivery/IndexData.h"
 #include "ui/AlbumExportXML.h"
+#include "ui/FrmCheck.h"
+#include "ui/IndexDataDialog.h"
 #include "ui/AlbumOpenCheck.h"
+#include "ui/ListPhotoFolderCtl.h"
+#include "ui/PaneHelpers.h"
 #include "ui/PlaceholderPane.h"
 #include "ui/WindowCaption.h"
 
@@ -28,11 +37,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -152,6 +163,13 @@ AlbumUI::AlbumUI(QWidget* parent)
         return QDesktopServices::openUrl(url);
     };
     defaults.closeFloatingWindows = [] {};
+    defaults.chooseFont = [this](QFont* font) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, *font, this, QStringLiteral("文字設定"));
+        if (ok)
+            *font = chosen;
+        return ok;
+    };
     defaults.exportXml = [this](Album& album, bool isAllAlbum, const QString& targetFolder) {
         runExportDialog(album, isAllAlbum, targetFolder);
     };
@@ -173,9 +191,7 @@ AlbumUI::AlbumUI(QWidget* parent)
             tree->searchPhotoPrevious();
     });
 
-    applySettingsToView();
-    refreshAll();
-    updateCaption();
+    settingsRead();
     resize(1024, 700);
 }
 
@@ -224,6 +240,8 @@ void AlbumUI::setHooks(const AlbumUIHooks& hooks)
     if (hooks.closeFloatingWindows) m_hooks.closeFloatingWindows = hooks.closeFloatingWindows;
     if (hooks.onUnload) m_hooks.onUnload = hooks.onUnload;
     if (hooks.exportXml) m_hooks.exportXml = hooks.exportXml;
+    if (hooks.newAlbumMade) m_hooks.newAlbumMade = hooks.newAlbumMade;
+    if (hooks.chooseFont) m_hooks.chooseFont = hooks.chooseFont;
 }
 
 void AlbumUI::setPhotoListManager(PhotoListManager* manager)
@@ -231,6 +249,21 @@ void AlbumUI::setPhotoListManager(PhotoListManager* manager)
     m_manager = manager;
     for (auto& p : m_panes)
         p->setPhotoListManager(manager);
+    // The import component's switches of the settings menu.
+    if (manager) {
+        m_actions.insert(QStringLiteral("SettingGetDate"), [this] {
+            m_manager->setGetDate(!m_manager->GetDate());
+            refreshCheckMarks();
+        });
+        m_actions.insert(QStringLiteral("SettingGetBoard"), [this] {
+            m_manager->setGetBoard(!m_manager->GetBoard());
+            refreshCheckMarks();
+        });
+    } else {
+        m_actions.remove(QStringLiteral("SettingGetDate"));
+        m_actions.remove(QStringLiteral("SettingGetBoard"));
+    }
+    refreshAll();
 }
 
 // ---------------------------------------------------------------- menus and tool bar
@@ -325,11 +358,50 @@ QAction* AlbumUI::toolAction(const QString& command) const
 
 bool AlbumUI::effectiveEnabled(const QString& command, bool forcedDisabled) const
 {
-    if (forcedDisabled)
+    if (forcedDisabled || !helpItemPresent(command))
         return false;
+    // A pane command is as the pane it would go to has it.
+    if (paneReceivers(command) != 0) {
+        const AlbumPane* target = commandTarget(command);
+        return target && target->isCommandEnabled(command);
+    }
     if (!m_flags.value(command, true))
         return false;
-    return m_menus.contains(command) || paneReceivers(command) != 0 || hasAction(command);
+    return m_menus.contains(command) || hasAction(command);
+}
+
+AlbumPane* AlbumUI::commandTarget(const QString& command) const
+{
+    if (!(paneReceivers(command) & paneBit(m_focused)))
+        return nullptr;
+    if (m_focused == PaneId::TempPhotoFolder && !m_layout.boxVisible())
+        return nullptr; // the hidden unsorted box
+    return pane(m_focused);
+}
+
+void AlbumUI::setFocusedPane(PaneId pane)
+{
+    m_focused = pane;
+    refreshPaneCommands();
+}
+
+void AlbumUI::refreshPaneCommands()
+{
+    for (const PaneRoute& r : paneRoutes())
+        refreshCommand(r.command);
+}
+
+bool AlbumUI::helpItemPresent(const QString& command) const
+{
+    const QDir program(programFolder());
+    auto present = [&](const char* name) { return files::exists(program.filePath(QString::fromUtf8(name))); };
+    if (command == QLatin1String("HelpRemoteSupport"))
+        return present("Remote_Support_Consent.htm") && present("TeamViewerQS_ja.exe");
+    if (command == QLatin1String("HelpHistory"))
+        return present("zvshusei18.txt");
+    if (command == QLatin1String("HelpManual"))
+        return present("zvmanual.pdf");
+    return true;
 }
 
 void AlbumUI::refreshCommand(const QString& command)
@@ -341,7 +413,7 @@ void AlbumUI::refreshCommand(const QString& command)
         if (!a || e.kind == MenuKind::Separator)
             continue;
         const EntryState s = applyRule(e.rule, e.hidden, m_edition, m_torima);
-        a->setVisible(s.visible);
+        a->setVisible(s.visible && helpItemPresent(e.command));
         a->setEnabled(!e.alwaysDisabled && effectiveEnabled(e.runs(), s.forcedDisabled));
     }
     if (QAction* a = toolAction(command))
@@ -353,7 +425,7 @@ void AlbumUI::refreshAll()
     for (const MenuEntry& e : menuEntries()) {
         QAction* a = m_menuActions.value(e.command);
         const EntryState s = applyRule(e.rule, e.hidden, m_edition, m_torima);
-        a->setVisible(s.visible);
+        a->setVisible(s.visible && helpItemPresent(e.command));
         if (e.kind != MenuKind::Separator)
             a->setEnabled(!e.alwaysDisabled && effectiveEnabled(e.runs(), s.forcedDisabled));
     }
@@ -429,6 +501,9 @@ void AlbumUI::doCommand(const QString& command)
         m_hooks.closeFloatingWindows();
 
     if (auto it = m_actions.constFind(command); it != m_actions.constEnd()) {
+        // A command that is not offered does nothing, whoever names it.
+        if (!isCommandEnabled(command))
+            return;
         const auto action = it.value(); // the action may re-register commands
         action();
         return;
@@ -436,11 +511,8 @@ void AlbumUI::doCommand(const QString& command)
     if (isWindowCommand(command))
         return; // a window action that is not available yet
 
-    const PaneMask receivers = paneReceivers(command);
-    if (receivers & paneBit(m_focused)) {
-        if (AlbumPane* p = pane(m_focused))
-            p->doCommand(command);
-    }
+    if (AlbumPane* p = commandTarget(command))
+        p->doCommand(command);
 }
 
 void AlbumUI::registerWindowCommands()
@@ -451,6 +523,7 @@ void AlbumUI::registerWindowCommands()
     m_actions.insert(QStringLiteral("FileExit"), [this] { close(); });
     m_actions.insert(QStringLiteral("TmpVisible"), [this] { toggleUnsortedBox(); });
     m_actions.insert(QStringLiteral("FileExportXML"), [this] { Command_FileXMLExport(true); });
+    m_actions.insert(QStringLiteral("ToolCheck"), [this] { Command_ToolCheck(true); });
     m_actions.insert(QStringLiteral("PhotoWindow"), [this] { photoWindowButton(); });
     m_actions.insert(QStringLiteral("ToolExplorer"), [this] {
         // The import component's last folder; the home folder when it has none.
@@ -491,14 +564,17 @@ void AlbumUI::registerWindowCommands()
     });
 
     // Help: files of the program folder and the maker's pages.
+    // The manual, the remote support consent and the revision history are
+    // files of the program folder; their items show only when they are there.
     m_actions.insert(QStringLiteral("HelpManual"), [this] {
-        const QString manual = QDir(programFolder()).filePath(QStringLiteral("zvmanual.pdf"));
-        if (QFileInfo(manual).isFile())
-            m_hooks.openExternal(manual);
+        m_hooks.openExternal(files::resolve(QDir(programFolder()).filePath(QStringLiteral("zvmanual.pdf"))));
     });
     m_actions.insert(QStringLiteral("HelpRemoteSupport"), [this] {
-        m_hooks.openExternal(QDir(programFolder()).filePath(QStringLiteral("Remote_Support_Consent.htm")));
+        m_hooks.openExternal(
+            files::resolve(QDir(programFolder()).filePath(QStringLiteral("Remote_Support_Consent.htm"))));
     });
+    m_actions.insert(QStringLiteral("HelpHistory"), [this] { showRevisionHistory(); });
+    m_actions.insert(QStringLiteral("SettingFont"), [this] { chooseListFont(); });
     const QString support = appState().oem.qandaUrl.isEmpty() ? appState().oem.tag : appState().oem.qandaUrl;
     if (!support.isEmpty())
         m_actions.insert(QStringLiteral("HelpSupport"), [this, support] { m_hooks.openExternal(support); });
@@ -526,8 +602,20 @@ void AlbumUI::applySettingsToView()
     layoutPanes();
 }
 
+void AlbumUI::settingsRead()
+{
+    applySettingsToView();
+    applyListFont();
+    refreshAll();
+    updateCaption();
+}
+
 void AlbumUI::refreshCheckMarks()
 {
+    if (QAction* a = m_menuActions.value(QStringLiteral("SettingGetDate")))
+        a->setChecked(m_manager && m_manager->GetDate());
+    if (QAction* a = m_menuActions.value(QStringLiteral("SettingGetBoard")))
+        a->setChecked(m_manager && m_manager->GetBoard());
     const bool autoComp = appState().settings.value(UserSettings::AutoComp) != QLatin1String("0");
     if (QAction* a = m_menuActions.value(QStringLiteral("SettingAutoCompOn")))
         a->setChecked(autoComp);
@@ -535,6 +623,49 @@ void AlbumUI::refreshCheckMarks()
         a->setChecked(!autoComp);
     if (QAction* a = m_menuActions.value(QStringLiteral("SettingFileCount")))
         a->setChecked(pane(PaneId::SortPhotoFolder) && pane(PaneId::SortPhotoFolder)->getFileCount());
+}
+
+void AlbumUI::applyListFont()
+{
+    const UserSettings& s = appState().settings;
+    QFont font(s.value(UserSettings::FontName));
+    const int size = s.value(UserSettings::FontSize).toInt();
+    if (size > 0)
+        font.setPointSize(size);
+    font.setBold(s.value(UserSettings::FontBold) == QLatin1String("1"));
+    font.setItalic(s.value(UserSettings::FontItalic) == QLatin1String("1"));
+    if (auto* list = dynamic_cast<ListPhotoFolderCtl*>(pane(PaneId::ListPhotoFolder)))
+        list->setListFont(font);
+}
+
+void AlbumUI::chooseListFont()
+{
+    const UserSettings& s = appState().settings;
+    QFont font(s.value(UserSettings::FontName));
+    if (const int size = s.value(UserSettings::FontSize).toInt(); size > 0)
+        font.setPointSize(size);
+    font.setBold(s.value(UserSettings::FontBold) == QLatin1String("1"));
+    font.setItalic(s.value(UserSettings::FontItalic) == QLatin1String("1"));
+    if (!m_hooks.chooseFont || !m_hooks.chooseFont(&font))
+        return;
+    const bool stored = storeSetting(UserSettings::FontName, font.family())
+                        && storeSetting(UserSettings::FontSize, QString::number(std::max(1, font.pointSize())))
+                        && storeSetting(UserSettings::FontBold, font.bold() ? QStringLiteral("1") : QStringLiteral("0"))
+                        && storeSetting(UserSettings::FontItalic, font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (stored)
+        applyListFont();
+}
+
+void AlbumUI::showRevisionHistory()
+{
+    const QString path = files::resolve(QDir(programFolder()).filePath(QStringLiteral("zvshusei18.txt")));
+    bool read = false;
+    const QByteArray bytes = files::readAll(path, &read);
+    if (!read) {
+        showMessage(QStringLiteral("更新履歴"), path + QStringLiteral(" を読み込めません"), MessageIcon::Warning);
+        return;
+    }
+    textWindow(this, QStringLiteral("更新履歴"), cp932::decode(bytes), true, 640, 480);
 }
 
 void AlbumUI::optionDialog(int settingIndex, const QString& title, const QString& text, const QString& on,
@@ -625,6 +756,10 @@ void AlbumUI::toggleUnsortedBox()
         a->setToolTip(tmpVisibleToolTip(show));
     storeSetting(UserSettings::Miseiri, show ? QStringLiteral("0") : QStringLiteral("1"));
     layoutPanes();
+    // Commands never go to a hidden box: the tree takes them.
+    if (!show && m_focused == PaneId::TempPhotoFolder)
+        m_focused = PaneId::SortPhotoFolder;
+    refreshPaneCommands();
 }
 
 void AlbumUI::photoWindowButton()
@@ -651,7 +786,8 @@ void AlbumUI::onFocusChanged(QWidget*, QWidget* now)
     for (const auto& p : m_panes) {
         QWidget* w = p ? p->widget() : nullptr;
         if (w && (w == now || w->isAncestorOf(now))) {
-            m_focused = p->paneId();
+            if (m_focused != p->paneId())
+                setFocusedPane(p->paneId());
             return;
         }
     }
@@ -661,12 +797,16 @@ void AlbumUI::onFocusChanged(QWidget*, QWidget* now)
 
 void AlbumUI::paneFocused(PaneId pane)
 {
-    m_focused = pane;
+    // The pane that gains the focus decides every pane command at once.
+    setFocusedPane(pane);
 }
 
 void AlbumUI::changeCommandEnabled(const QString& command, bool enabled)
 {
-    setCommandEnabled(command, enabled);
+    if (paneReceivers(command) != 0)
+        refreshCommand(command); // taken from the pane the command would go to
+    else
+        setCommandEnabled(command, enabled);
 }
 
 void AlbumUI::changeCurrentNode(PaneId from, const QString& folderKey)
@@ -686,7 +826,7 @@ void AlbumUI::changeCurrentPhoto(const QString& photoKey)
     if (!list)
         return;
     list->widget()->setFocus();
-    m_focused = PaneId::ListPhotoFolder;
+    setFocusedPane(PaneId::ListPhotoFolder);
     list->changeCurrentPhoto(photoKey);
 }
 
@@ -714,7 +854,28 @@ void AlbumUI::setSubject(PaneId which)
 
 void AlbumUI::showFolderEditTree()
 {
-    // The master folder window is opened here once it exists.
+    // The master folder window is opened here once it exists; until then the
+    // tree offers no command that asks for it (folderEditTreeAvailable).
+}
+
+void AlbumUI::folderTreeRebuilt()
+{
+    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
+        list->folderTreeRebuilt();
+}
+
+bool AlbumUI::sendTreeCommand(const QString& command)
+{
+    AlbumPane* tree = pane(PaneId::SortPhotoFolder);
+    if (!tree || !m_session || !m_session->isOpen())
+        return false;
+    if (command == QLatin1String("StartFolderNew"))
+        return tree->startFolderNew(appState().treeMasterFolderNames);
+    if (command == QLatin1String("MasterFolder") && folderEditTreeAvailable()) {
+        tree->doCommand(command);
+        return true;
+    }
+    return false;
 }
 
 void AlbumUI::ActivePhotoProperty(const QString& photoKey, const QString& itemName)
@@ -779,10 +940,21 @@ void AlbumUI::albumShown(const QString& albumPath)
     PhotoClipboard::instance().clear();
     // Search conditions are kept while the program runs, not across albums.
     SearchConditions::kept() = SearchConditions();
-    m_focused = PaneId::TempPhotoFolder;
+    // The unsorted box takes the commands first, unless it is hidden.
+    m_focused = m_layout.boxVisible() ? PaneId::TempPhotoFolder : PaneId::SortPhotoFolder;
     updateCaption();
     setAlbumCommands(true);
-    Album* album = m_session ? m_session->album() : nullptr;
+    bindPanes(m_session ? m_session->album() : nullptr);
+}
+
+void AlbumUI::rebindPanes()
+{
+    if (Album* album = m_session ? m_session->album() : nullptr)
+        bindPanes(album);
+}
+
+void AlbumUI::bindPanes(Album* album)
+{
     PaneBinding binding;
     binding.album = album;
     const AppState& s = appState();
@@ -797,6 +969,7 @@ void AlbumUI::albumShown(const QString& albumPath)
         p->bind(binding);
         p->setPaneEnabled(true);
     }
+    refreshPaneCommands();
 }
 
 void AlbumUI::unbindPanes()
@@ -813,6 +986,8 @@ void AlbumUI::unbindPanes()
 
 void AlbumUI::albumClosed()
 {
+    if (m_checkWindow)
+        m_checkWindow->close();
     setAlbumCommands(false);
     unbindPanes();
     updateCaption();
@@ -835,6 +1010,7 @@ bool AlbumUI::closeAlbum(bool silent)
         if (!recent.filePath().isEmpty())
             recent.putAtHead(path);
     }
+    emit albumClosing();
     // The panes let go of the album's photos and folders before the session
     // destroys them.
     unbindPanes();
@@ -862,6 +1038,7 @@ bool AlbumUI::saveAlbum()
 
 bool AlbumUI::openAlbum(const QString& albumPath)
 {
+    m_lastOpenInUse = false;
     if (!m_session)
         return false;
     if (!closeAlbum())
@@ -869,8 +1046,10 @@ bool AlbumUI::openAlbum(const QString& albumPath)
     opencheck::AlbumFolders folders;
     if (!opencheck::checkAlbumFolders(albumPath, &folders))
         return false;
-    if (!loadAlbum(albumPath, [&] { return m_session->openAlbum(albumPath); }))
+    if (!loadAlbum(albumPath, [&] { return m_session->openAlbum(albumPath); })) {
+        m_lastOpenInUse = m_session->lastOpenInUse();
         return false;
+    }
     if (Album* album = m_session->album())
         opencheck::checkPhotoFiles(album->PhotoList(), isTorimaMode(), opencheck::defaultStampMaker());
     return true;
@@ -895,20 +1074,100 @@ bool AlbumUI::loadAlbum(const QString& albumPath, const std::function<bool()>& l
     return loaded;
 }
 
+Album* AlbumUI::albumWithEditsCommitted()
+{
+    Album* album = m_session ? m_session->album() : nullptr;
+    if (album) {
+        if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
+            list->commitPendingEdit();
+    }
+    return album;
+}
+
 void AlbumUI::Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder)
+{
+    if (Album* album = albumWithEditsCommitted())
+        m_hooks.exportXml(*album, isAllAlbum, targetFolder);
+}
+
+void AlbumUI::Command_ToolCheck(bool isAllAlbum, const QString& targetFolder)
+{
+    Album* album = albumWithEditsCommitted();
+    if (!album)
+        return;
+    if (!isAllAlbum)
+        album->PhotoList().CheckSelectPhoto(targetFolder);
+    openCheckWindow(*album, isAllAlbum);
+}
+
+void AlbumUI::openCheckWindow(Album& album, bool isAllAlbum)
+{
+    if (m_checkWindow)
+        m_checkWindow->close();
+    auto* window = new FrmCheck(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_checkWindow = window;
+    window->activePhotoProperty = [this](const QString& key, const QString& item) { ActivePhotoProperty(key, item); };
+    window->editIndexData = [this](const QString& name, int number) { editIndexData(name, number); };
+    window->saveFile = [this](const QString& title, const QString& filter, const QString& start) {
+        return m_hooks.saveFile(title, filter, start);
+    };
+    window->check().saveAlbumDocument = [this](Album&) { return m_session && m_session->save(); };
+    window->setAlbum(&album);
+    window->setIsAllAlbum(isAllAlbum);
+    if (!isAllAlbum)
+        window->setIsCheckXML(true);
+    window->show();
+}
+
+FrmCheck* AlbumUI::checkWindow() const
+{
+    return m_checkWindow.data();
+}
+
+bool AlbumUI::editIndexData(const QString& itemName, int number)
 {
     Album* album = m_session ? m_session->album() : nullptr;
     if (!album)
-        return;
-    if (AlbumPane* list = pane(PaneId::ListPhotoFolder))
-        list->commitPendingEdit();
-    m_hooks.exportXml(*album, isAllAlbum, targetFolder);
+        return false;
+    if (indexEditor().available()) {
+        // The external editor edits the exchange file in place.
+        const QString path = indexdata::exchangeFilePath();
+        QString error;
+        setEnabled(false);
+        const bool edited = indexdata::writeExchangeFile(*album, path, &error)
+            && indexEditor().edit(path, {QStringLiteral("/DATA=IndexData.xml"), QStringLiteral("/cal=zorvane")}, &error)
+            && indexdata::readExchangeFile(*album, path, &error);
+        setEnabled(true);
+        if (!edited) {
+            showMessage(QString(), error, MessageIcon::Warning);
+            return false;
+        }
+        return m_session->save();
+    }
+    const std::optional<WorksExplanation> works = WorksExplanation::load(AlbumStandard::of(*album).worksFile);
+    IndexDataDialog dialog(*album, works, this);
+    if (!itemName.isEmpty())
+        dialog.selectItem(itemName, number);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return m_session->save();
 }
 
 void AlbumUI::runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder)
 {
     AlbumExportXML dialog(this);
     AlbumExportXmlCore& core = dialog.core();
+    // Cancel on the question after check errors shows the check window with
+    // the rows of the export's check.
+    core.showCheckResults = [this, &core, &album, isAllAlbum] {
+        const DataCheck* check = core.lastCheck();
+        if (!check)
+            return;
+        openCheckWindow(album, isAllAlbum);
+        if (m_checkWindow)
+            m_checkWindow->showResultsOf(*check);
+    };
     core.saveAlbumDatabase = [this](Album&) { return m_session && m_session->save(); };
     core.openFolder = [this](const QString& folder) { m_hooks.openExternal(folder); };
     core.status = [this](const QString& text) { changeStatusBar(text); };
@@ -959,12 +1218,21 @@ void AlbumUI::runFileNew()
 {
     if (!closeAlbum())
         return;
-    const StartChoice choice = m_hooks.startMenu();
-    if (choice.action != StartChoice::Action::None)
-        FormRedraw(choice);
+    for (;;) {
+        const StartChoice choice = m_hooks.startMenu();
+        if (choice.action == StartChoice::Action::None)
+            return;
+        const AlbumOutcome outcome = FormRedraw(choice);
+        // An album another program holds: the start menu comes back.
+        if (outcome == AlbumOutcome::InUse)
+            continue;
+        if (outcome == AlbumOutcome::Created && m_hooks.newAlbumMade)
+            m_hooks.newAlbumMade();
+        return;
+    }
 }
 
-bool AlbumUI::FormRedraw(const StartChoice& choice)
+AlbumOutcome AlbumUI::FormRedraw(const StartChoice& choice)
 {
     AppState& s = appState();
     updateCaption();
@@ -983,9 +1251,11 @@ bool AlbumUI::FormRedraw(const StartChoice& choice)
 
     switch (choice.action) {
     case StartChoice::Action::None:
-        return true;
+        return AlbumOutcome::None;
     case StartChoice::Action::OpenAlbum:
-        return openAlbum(choice.albumPath);
+        if (openAlbum(choice.albumPath))
+            return AlbumOutcome::Opened;
+        return m_lastOpenInUse ? AlbumOutcome::InUse : AlbumOutcome::Failed;
     case StartChoice::Action::NewAlbum: {
         NewAlbumRequest request;
         request.albumPath = choice.albumPath;
@@ -993,10 +1263,10 @@ bool AlbumUI::FormRedraw(const StartChoice& choice)
         request.templateName = choice.templateName.isEmpty()
                                    ? s.environment.value(EnvironmentList::defaultTemplateName())
                                    : choice.templateName;
-        return newAlbum(request);
+        return newAlbum(request) ? AlbumOutcome::Created : AlbumOutcome::Failed;
     }
     }
-    return false;
+    return AlbumOutcome::Failed;
 }
 
 // ---------------------------------------------------------------- closing
@@ -1017,6 +1287,7 @@ void AlbumUI::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    storeGeometry();
     finalUnload();
     event->accept();
 }
@@ -1027,11 +1298,38 @@ void AlbumUI::finalUnload()
         return;
     m_unloaded = true;
     if (m_session && m_session->isOpen()) {
+        // The panes let go of the album's photos and folders before the
+        // session destroys them.
+        unbindPanes();
         m_session->close();
         albumClosed();
     }
     if (m_hooks.onUnload)
         m_hooks.onUnload();
+}
+
+namespace {
+const QString kWindowGroup = QStringLiteral("window");
+const QString kGeometryKey = QStringLiteral("geometry");
+} // namespace
+
+void AlbumUI::storeGeometry()
+{
+    if (isVisible())
+        SettingsStore::set(kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()), kWindowGroup);
+}
+
+void AlbumUI::restoreGeometryOrMaximize()
+{
+    const QByteArray stored = QByteArray::fromBase64(SettingsStore::get(kGeometryKey, QString(), kWindowGroup).toLatin1());
+    if (!stored.isEmpty() && restoreGeometry(stored)) {
+        show();
+        return;
+    }
+    // The whole screen also where no window manager maximises.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
 }
 
 } // namespace zv::ui

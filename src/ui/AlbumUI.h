@@ -6,6 +6,7 @@
 #include "ui/PaneLayout.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QMainWindow>
 #include <QVector>
 
@@ -14,14 +15,26 @@
 #include <memory>
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QToolBar;
 
 namespace zv::ui {
 
+class FrmCheck;
+
 class PaneSplitter;
 class PaneArea;
+
+// What became of the album FormRedraw was to create or open.
+enum class AlbumOutcome {
+    None,    // the choice asked for no album
+    Created,
+    Opened,
+    InUse,   // another program holds the album (reported); the start menu comes back
+    Failed,  // reported
+};
 
 // What the start menu chose; FormRedraw carries it out.
 struct StartChoice {
@@ -53,6 +66,11 @@ struct AlbumUIHooks {
     // The delivery output dialog for the album, in the mode the arguments
     // give (whole album; a folder of the tree; the marked photos).
     std::function<void(Album&, bool isAllAlbum, const QString& targetFolder)> exportXml;
+    // After the start menu of the new/open command made a new album: its
+    // first folders (the start-up's step for a new album).
+    std::function<void()> newAlbumMade;
+    // The font dialog of "文字設定": true with the chosen font.
+    std::function<bool(QFont* font)> chooseFont;
 };
 
 // The main window: menus and tool bar built from the command table, the
@@ -93,7 +111,10 @@ public:
 
     // ---- panes and layout ----
     PaneId focusedPane() const { return m_focused; }
-    void setFocusedPane(PaneId pane) { m_focused = pane; }
+    void setFocusedPane(PaneId pane);
+    // The pane a pane command goes to: the focused pane when it is shown and
+    // receives the command; nullptr otherwise (a hidden pane is never it).
+    AlbumPane* commandTarget(const QString& command) const;
     const PaneLayout& paneLayout() const { return m_layout; }
     void dragSplitter(int splitter, int dx);
     bool unsortedBoxVisible() const { return m_layout.boxVisible(); }
@@ -104,18 +125,36 @@ public:
     // Menus, tool bar and captions for an environment "Edition".
     void applyEdition(const QString& edition, bool torima);
     // Set-up after the start menu, then its choice is carried out.
-    bool FormRedraw(const StartChoice& choice);
+    AlbumOutcome FormRedraw(const StartChoice& choice);
     bool openAlbum(const QString& albumPath);
+    // The per-user settings were read (start-up): the view takes "miseiri",
+    // "PhotoZoom", the caption and the check marks from them.
+    void settingsRead();
+    // A command of the start-up for the classification tree ("StartFolderNew",
+    // "MasterFolder"); true when it was carried out.
+    bool sendTreeCommand(const QString& command);
     bool newAlbum(const NewAlbumRequest& request);
     // Closes the open album: the close question unless `silent`; false when
     // the user keeps it open.
     bool closeAlbum(bool silent = false);
     bool saveAlbum();
+    // The panes take the open album's tree and lists again (after a merge changed them).
+    void rebindPanes();
     void updateCaption();
     // The delivery output: whole album (`isAllAlbum`, no folder), a folder
     // of the tree (its photos marked selected), or the marked photos.
     void Command_FileXMLExport(bool isAllAlbum, const QString& targetFolder = QString());
     QString batchListFile() const { return m_batchListFile; }
+
+    // "ToolCheck": the delivery data check window for the whole album, or
+    // for the photos of a classification folder (marked selected first).
+    void Command_ToolCheck(bool isAllAlbum = true, const QString& targetFolder = QString());
+    // The management information editor: the external index editor when one
+    // is installed, else the index data dialog; on an item of that name and
+    // running number when given. True when the data was edited and stored.
+    bool editIndexData(const QString& itemName = QString(), int number = 0);
+    // The delivery data check window last opened (null when none is open).
+    FrmCheck* checkWindow() const;
 
     // Jumps to a photo's item (delivery check, search window).
     void ActivePhotoProperty(const QString& photoKey, const QString& itemName);
@@ -130,9 +169,17 @@ public:
     void listPhotoFolderRefreshView() override;
     void setSubject(PaneId pane) override;
     void showFolderEditTree() override;
+    void folderTreeRebuilt() override;
 
     // A close asked for by the program itself skips the close question.
     void closeFromProgram();
+    // Shows the window at the size it had when it last closed, else maximised.
+    void restoreGeometryOrMaximize();
+
+signals:
+    // The open album is about to be closed (closing, opening or creating
+    // another); windows working on it end first.
+    void albumClosing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,15 +192,23 @@ private:
     void refreshCommand(const QString& command);
     void refreshAll();
     bool effectiveEnabled(const QString& command, bool forcedDisabled) const;
+    void refreshPaneCommands();
+    // Visibility of the Help items that need files of the program folder.
+    bool helpItemPresent(const QString& command) const;
+    void showRevisionHistory();
+    void chooseListFont();
+    void applyListFont();
     void setAlbumCommands(bool open);
     // Runs the session's open or create under the wait cursor; the panes
     // show the album when it worked.
     bool loadAlbum(const QString& albumPath, const std::function<bool()>& load);
     void albumShown(const QString& albumPath);
+    void bindPanes(Album* album);
     void albumClosed();
     void unbindPanes(); // before the album goes away
     void layoutPanes();
     void applySettingsToView();
+    void storeGeometry();
     bool storeSetting(int index, const QString& value);
     void refreshCheckMarks();
     void onFocusChanged(QWidget* old, QWidget* now);
@@ -165,6 +220,9 @@ private:
                       const QString& on, const QString& off, const QString& ok, const QString& cancel);
     void finalUnload();
     void runExportDialog(Album& album, bool isAllAlbum, const QString& targetFolder);
+    void openCheckWindow(Album& album, bool isAllAlbum);
+    // The open album after a pending grid edit was committed; null without one.
+    Album* albumWithEditsCommitted();
 
     std::array<std::unique_ptr<AlbumPane>, kPaneCount> m_panes;
     std::unique_ptr<AlbumSession> m_session;
@@ -191,6 +249,8 @@ private:
     QString m_batchListFile;
     bool m_closingFromProgram = false;
     bool m_unloaded = false;
+    bool m_lastOpenInUse = false;
+    QPointer<FrmCheck> m_checkWindow;
 
     friend class PaneArea;
 };

@@ -2,9 +2,16 @@
 
 #include "app/AppState.h"
 #include "board/BlackboardRetrieval.h"
+#include "import/PhotoListManager.h"
 #include "ui/AlbumUI.h"
 
 namespace zv::ui {
+
+void AlbumUIStartUpHost::openFolder(const QString& folder)
+{
+    if (m_openExternal)
+        m_openExternal(folder);
+}
 
 void AlbumUIStartUpHost::initBlackboardSearch()
 {
@@ -12,11 +19,20 @@ void AlbumUIStartUpHost::initBlackboardSearch()
     blackboardSearch().initialise(appState().programDir);
 }
 
+void AlbumUIStartUpHost::applyImportSettings(const ZorvaneIni& ini)
+{
+    m_importer.loadSettings(ini);
+    if (AlbumPane* tree = m_window.pane(PaneId::SortPhotoFolder))
+        tree->setGetFileCount(ini.getFileCount);
+}
+
 void AlbumUIStartUpHost::showMainWindow(const QString& caption, bool photoWindowPressed)
 {
     (void)caption;            // the window makes its own caption
     (void)photoWindowPressed; // the window reads "PhotoZoom" itself
-    m_window.show();
+    // The settings have been read by now: the window takes them before it shows.
+    m_window.settingsRead();
+    m_window.restoreGeometryOrMaximize();
 }
 
 bool AlbumUIStartUpHost::runStartMenu(StartMenu& menu)
@@ -39,12 +55,32 @@ StartUpHost::AlbumResult AlbumUIStartUpHost::buildAlbum(const QString& templateF
         choice.action = StartChoice::Action::NewAlbum;
         break;
     case StartState::OpenTemplate:
-        // A new album from a template album comes with the template albums.
+        // The start menu does not offer template albums (they come with the
+        // album copies).
         return AlbumResult::Failed;
     }
-    if (!m_window.FormRedraw(choice))
-        return AlbumResult::Failed;
-    return choice.action == StartChoice::Action::NewAlbum ? AlbumResult::Created : AlbumResult::Opened;
+    switch (m_window.FormRedraw(choice)) {
+    case AlbumOutcome::Created:
+        return AlbumResult::Created;
+    case AlbumOutcome::Opened:
+        return AlbumResult::Opened;
+    case AlbumOutcome::InUse:
+        return AlbumResult::InUse;
+    case AlbumOutcome::None:
+    case AlbumOutcome::Failed:
+        break;
+    }
+    return AlbumResult::Failed;
+}
+
+bool AlbumUIStartUpHost::sendTreeCommand(const QString& command)
+{
+    return m_window.sendTreeCommand(command);
+}
+
+void AlbumUIStartUpHost::runNewOpenCommand()
+{
+    m_window.doCommand(QStringLiteral("FileNew"));
 }
 
 void AlbumUIStartUpHost::closeWindows()

@@ -339,7 +339,8 @@ const QStringList& albumCommands()
         QStringLiteral("FileSave"), QStringLiteral("FileSaveAs"), QStringLiteral("FilePropEdit"),
         QStringLiteral("FileInport"), QStringLiteral("FileExport"), QStringLiteral("FileExportXML"),
         QStringLiteral("EditSort"), QStringLiteral("ToolCheck"), QStringLiteral("FilePrint"),
-        QStringLiteral("FilePrintPhoto"), QStringLiteral("FilePrintAlbum"), QStringLiteral("PhotoFolderKeySettei"),
+        QStringLiteral("FilePrintPhoto"), QStringLiteral("FilePrintAlbum"), QStringLiteral("FilePrintSetting"),
+        QStringLiteral("FilePrintDirect"), QStringLiteral("PhotoFolderKeySettei"),
     };
     return list;
 }
@@ -348,6 +349,7 @@ const QStringList& printerCommands()
 {
     static const QStringList list = {
         QStringLiteral("FilePrint"), QStringLiteral("FilePrintPhoto"), QStringLiteral("FilePrintAlbum"),
+        QStringLiteral("FilePrintDirect"),
     };
     return list;
 }

@@ -2,7 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/Environment.h"
+#include "app/UserSettings.h"
 #include "app/Version.h"
+#include "editing/FolderOperations.h"
+#include "model/FolderList.h"
+#include "backup/AlbumBackup.h"
+#include "backup/BackupTexts.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/Photo.h"
@@ -42,6 +47,26 @@ AlbumPersisterCsa::Options persisterOptions()
     options.standard.worksFile = s.standard.worksFile;
     options.standard.programDir = programFolder();
     return options;
+}
+
+// A folder master by name: the user's masters folder of the environment,
+// else the installed one; empty when there is no such file.
+QString masterFile(const QString& name)
+{
+    if (!files::isPlainName(name))
+        return QString();
+    const AppState& s = appState();
+    QString folder = s.environment.value(EnvironmentList::masterFolder());
+    if (folder.isEmpty())
+        folder = QStringLiteral("Masters");
+    for (const QString& base : {s.userDataDir, programFolder()}) {
+        if (base.isEmpty())
+            continue;
+        const QString path = files::resolve(files::join(files::join(base, folder), name));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
 }
 
 AlbumContext contextFor(bool general)
@@ -138,9 +163,20 @@ bool CsaAlbumSession::openAlbum(const QString& albumPath)
         return AlbumPersisterCsa::photoItemKeys(path, templateFolder, general, keys, error);
     });
     m_album->setStore(m_store);
-    m_persister = std::make_unique<AlbumPersisterCsa>(path, persisterOptions());
-    if (!m_album->openAlbum(*m_persister))
+    AlbumPersisterCsa::Options options = persisterOptions();
+    // A "Master" folder of an older document comes back as a folder filled
+    // from the folder master of that name.
+    options.fillFromMaster = [album = m_album.get()](FolderList& folder, const QString& master) {
+        const QString file = masterFile(master);
+        if (!file.isEmpty())
+            FolderOperations(*album).fillFromMaster(folder, file);
+    };
+    m_persister = std::make_unique<AlbumPersisterCsa>(path, options);
+    m_inUse = false;
+    if (!m_album->openAlbum(*m_persister)) {
+        m_inUse = m_store->database().lastError().kind == store::DbErrorKind::InUse;
         return false;
+    }
     m_path = path;
     m_open = true;
 
@@ -150,6 +186,14 @@ bool CsaAlbumSession::openAlbum(const QString& albumPath)
         m_album->saveAlbum(*m_persister);
     }
     repairPhotoDefinitions(*m_album);
+
+    // The generation copy of the album as it was opened.
+    backup::BackupContext context;
+    context.openAlbum = m_album.get();
+    context.torima = appState().isTorima();
+    const int kept = backup::keptGenerations(appState().settings.value(UserSettings::BackUp));
+    if (!backup::MakeGenerationBackup(path, kept, context))
+        showMessage(backuptexts::ConfirmTitle, backuptexts::GenerationFailed, MessageIcon::Error);
     return true;
 }
 
@@ -176,18 +220,18 @@ int CsaAlbumSession::repairPhotoDefinitions(Album& album)
     return added;
 }
 
-bool CsaAlbumSession::savePartial()
-{
-    if (!m_open || !m_persister)
-        return false;
-    return m_album->SavePro(*m_persister, 0);
-}
-
 bool CsaAlbumSession::save()
 {
     if (!m_open || !m_persister)
         return false;
     return m_album->saveAlbum(*m_persister);
+}
+
+bool CsaAlbumSession::saveDocument()
+{
+    if (!m_open || !m_persister)
+        return false;
+    return m_album->SavePro(*m_persister, 0);
 }
 
 bool CsaAlbumSession::close()

@@ -26,8 +26,9 @@ public:
 
     bool createAlbum(const NewAlbumRequest& request) override;
     bool openAlbum(const QString& albumPath) override;
+    bool lastOpenInUse() const override { return m_inUse; }
     bool save() override;
-    bool savePartial() override;
+    bool saveDocument() override;
     bool close() override;
 
     // Adds to the photo item definitions every visible item of the first
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<AlbumPersisterCsa> m_persister;
     QString m_path;
     bool m_open = false;
+    bool m_inUse = false;
 };
 
 } // namespace zv::ui

@@ -20,6 +20,7 @@ constexpr int kNumberRole = Qt::UserRole + 2;
 
 FolderOrderDialog::FolderOrderDialog(Album& album, QWidget* parent) : QDialog(parent), m_album(album)
 {
+    setObjectName(QStringLiteral("FolderOrderDialog"));
     setWindowTitle(QStringLiteral("フォルダの並び替え"));
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);

@@ -4,11 +4,7 @@
 #include "app/StandardSelection.h"
 #include "app/StartMenu.h"
 #include "app/StartUp.h"
-#include "ui/AboutDialog.h"
 #include "ui/AlbumUI.h"
-#include "ui/AlbumUIStartUpHost.h"
-#include "ui/BasicSettingsDialog.h"
-#include "ui/DisplayOrderDialog.h"
 #include "ui/StandardSelectionDialog.h"
 
 #include <QButtonGroup>
@@ -165,6 +161,9 @@ void FrmMenu::build()
     root->addWidget(m_optOther);
     auto* templateRow = new QHBoxLayout;
     m_optTemplate = option(QStringLiteral("テンプレートファイルを使用して開く"), QStringLiteral("optTemplate"));
+    // Template albums come with the album copies; until then the choice is
+    // not offered (it would be accepted and do nothing).
+    m_optTemplate->setEnabled(false);
     templateRow->addWidget(m_optTemplate);
     templateRow->addSpacing(16);
     templateRow->addWidget(new QLabel(QStringLiteral("用途選択："), this));
@@ -369,20 +368,26 @@ void FrmMenu::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool FrmMenu::run(StartMenu& menu, QWidget* parent)
+bool FrmMenu::run(StartMenu& menu, QWidget* parent, const Services& services)
 {
     FrmMenu window(menu, parent);
+    if (services.locationChooser)
+        window.setLocationChooser(services.locationChooser);
+    if (services.browse)
+        window.setBrowse(services.browse);
+    if (services.openExternal)
+        window.setOpenExternal(services.openExternal);
     return window.exec() == QDialog::Accepted && !menu.quitRequested();
 }
 
 // ---------------------------------------------------------------- main window hook-up
 
-StartChoice runStartMenuFromMainWindow(AlbumUI& window)
+StartChoice runStartMenuFromMainWindow(AlbumUI& window, const std::function<bool(StartMenu&)>& runMenu)
 {
     AppState& s = appState();
     StartMenu menu;
     menu.open();
-    if (!FrmMenu::run(menu, &window)) {
+    if (!runMenu(menu)) {
         if (menu.quitRequested())
             window.close();
         return {};
@@ -400,20 +405,9 @@ StartChoice runStartMenuFromMainWindow(AlbumUI& window)
     switch (s.startState) {
     case StartState::NewAlbum: choice.action = StartChoice::Action::NewAlbum; break;
     case StartState::OpenExisting: choice.action = StartChoice::Action::OpenAlbum; break;
-    case StartState::OpenTemplate: break; // a new album from a template comes with the template albums
+    case StartState::OpenTemplate: break; // not offered: template albums come with the album copies
     }
     return choice;
-}
-
-void installStartMenuWindows(AlbumUI& window, AlbumUIStartUpHost& host)
-{
-    host.setStartMenuRunner([&window](StartMenu& menu) { return FrmMenu::run(menu, &window); });
-    AlbumUIHooks hooks;
-    hooks.startMenu = [&window] { return runStartMenuFromMainWindow(window); };
-    window.setHooks(hooks);
-    window.registerCommand(QStringLiteral("SettingEnvironment"), [&window] { BasicSettingsDialog::run(&window); });
-    window.registerCommand(QStringLiteral("ToolStandardOrder"), [&window] { DisplayOrderDialog::run(&window); });
-    window.registerCommand(QStringLiteral("HelpAbout"), [&window] { AboutDialog::run(&window); });
 }
 
 } // namespace zv::ui

@@ -39,6 +39,15 @@ private:
     QWidget* m_parent;
 };
 
+// Outside services of the start menu window; a member left empty keeps its
+// desktop default.
+struct StartMenuServices {
+    AlbumLocationChooser* locationChooser = nullptr;
+    // Open dialog of "参照": title and filter ("caption|pattern").
+    std::function<QString(const QString&, const QString&)> browse;
+    std::function<bool(const QString&)> openExternal;
+};
+
 // The start menu window "frm_Menu": a modal view over StartMenu. The model
 // must be opened (StartMenu::open) before the window is made.
 class FrmMenu : public QDialog {
@@ -47,9 +56,11 @@ public:
     explicit FrmMenu(StartMenu& menu, QWidget* parent = nullptr);
     ~FrmMenu() override;
 
+    using Services = StartMenuServices;
+
     // Opens the menu modally; true when a choice was made (the process-wide
     // state holds it), false when the menu was left with "終了" or closed.
-    static bool run(StartMenu& menu, QWidget* parent = nullptr);
+    static bool run(StartMenu& menu, QWidget* parent = nullptr, const Services& services = {});
 
     // Outside services; each has a desktop default, tests replace them.
     void setLocationChooser(AlbumLocationChooser* chooser) { m_chooser = chooser; }
@@ -119,16 +130,11 @@ private:
 namespace zv::ui {
 
 class AlbumUI;
-class AlbumUIStartUpHost;
 struct StartChoice;
 
-// The start menu for the main window's new/open command: opens the menu,
-// then the chosen standard's environment; the choice for FormRedraw
-// (Action::None when nothing was chosen; "終了" closes the window).
-StartChoice runStartMenuFromMainWindow(AlbumUI& window);
-
-// Wires the start menu into the start-up and the main window, and gives the
-// window its "環境設定", "基準初期表示設定..." and "Zorvaneについて..." commands.
-void installStartMenuWindows(AlbumUI& window, AlbumUIStartUpHost& host);
+// The start menu for the main window's new/open command: opens the menu
+// with `runMenu`, then the chosen standard's environment; the choice for
+// FormRedraw (Action::None when nothing was chosen; "終了" closes the window).
+StartChoice runStartMenuFromMainWindow(AlbumUI& window, const std::function<bool(StartMenu&)>& runMenu);
 
 } // namespace zv::ui

@@ -1,6 +1,7 @@
 #include "ui/ListPhotoFolderCtl.h"
 
 #include "app/AppState.h"
+#include "app/UserSettings.h"
 #include "import/ImportBusy.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
@@ -10,6 +11,7 @@
 #include "editing/PhotoClipboard.h"
 #include "editing/PhotoDragData.h"
 #include "ui/PhotoGridDelegate.h"
+#include "ui/PhotoPopupWindow.h"
 #include "ui/PhotoGridThumbModel.h"
 #include "ui/PhotoGridWidths.h"
 #include "ui/PaneHelpers.h"
@@ -18,8 +20,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -348,7 +347,7 @@ const QStringList& ListPhotoFolderCtl::paneCommands()
     return commands;
 }
 
-ListPhotoFolderCtl::ListPhotoFolderCtl(QWidget* parent) : QFrame(parent)
+ListPhotoFolderCtl::ListPhotoFolderCtl(QWidget* parent) : QFrame(parent), m_drag(systemDrag())
 {
     setObjectName(QStringLiteral("ListPhotoFolderCtl"));
     m_grid.setHistorySink([](const QString& text) { appState().inputHistory.choose(text); });
@@ -361,8 +360,7 @@ ListPhotoFolderCtl::ListPhotoFolderCtl(QWidget* parent) : QFrame(parent)
 ListPhotoFolderCtl::~ListPhotoFolderCtl()
 {
     saveWidths();
-    if (m_observed)
-        m_observed->removeObserver(this);
+    forgetPhotoList(m_album, m_observed, this);
     delete m_thumbModel;
     m_thumbModel = nullptr;
     m_table->setModel(nullptr);
@@ -393,6 +391,8 @@ void ListPhotoFolderCtl::buildWidgets()
         a->setToolTip(text);
         a->setCheckable(checkable);
         connect(a, &QAction::triggered, this, [this, key] { doCommand(key); });
+        if (paneCommands().contains(key))
+            m_commands.addAction(key, a);
         return a;
     };
     addTool(kProperty, QStringLiteral("写真情報編集"));
@@ -468,7 +468,7 @@ void ListPhotoFolderCtl::buildMenu()
 {
     m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
     auto add = [this](QMenu* menu, const QString& key, const QString& text) {
-        QAction* a = addPaneCommand(menu, m_actions, key, text);
+        QAction* a = addPaneCommand(menu, m_commands, key, text);
         connect(a, &QAction::triggered, this, [this, key] { runPopupCommand(key); });
         return a;
     };
@@ -502,11 +502,16 @@ void ListPhotoFolderCtl::buildMenu()
 
 // ---------------------------------------------------------------- binding
 
+void ListPhotoFolderCtl::setEvents(PaneEvents* events)
+{
+    m_events = events;
+    m_commands.setEvents(events);
+}
+
 void ListPhotoFolderCtl::bind(const PaneBinding& binding)
 {
-    if (m_observed)
-        m_observed->removeObserver(this);
-    m_observed = nullptr;
+    closePhotoWindow();
+    forgetPhotoList(m_album, m_observed, this);
     saveWidths();
     m_album = binding.album;
     m_grid.setAlbum(m_album);
@@ -538,6 +543,44 @@ void ListPhotoFolderCtl::setPaneEnabled(bool enabled)
 PhotoList* ListPhotoFolderCtl::photoList() const
 {
     return m_album ? &m_album->PhotoList() : nullptr;
+}
+
+void ListPhotoFolderCtl::folderTreeRebuilt()
+{
+    if (m_table->isEditing())
+        m_table->commitEdit();
+    m_grid.folderTreeRebuilt();
+    m_cutRows.clear();
+    m_cutKeys.clear();
+    refreshView(false);
+}
+
+void ListPhotoFolderCtl::popUpPhoto()
+{
+    if (appState().settings.value(UserSettings::PhotoZoom) != QLatin1String("1") || !m_tableShown)
+        return;
+    const Photo* photo = m_grid.photoAt(activeRow());
+    const QString path = photo ? files::resolve(photo->PhotoFullPath()) : QString();
+    if (!photo || !QFileInfo::exists(path)) {
+        closePhotoWindow();
+        return;
+    }
+    if (!m_popup)
+        m_popup = new PhotoPopupWindow(this);
+    m_popup->showPhoto(path, photo->propertyList().value(QStringLiteral("写真ファイル日本語名")),
+                       photo->propertyList().value(photokeys::PhotoTitle));
+}
+
+void ListPhotoFolderCtl::closePhotoWindow()
+{
+    if (m_popup)
+        m_popup->hide();
+}
+
+void ListPhotoFolderCtl::setListFont(const QFont& font)
+{
+    m_table->setFont(font);
+    m_thumbs->setFont(font);
 }
 
 void ListPhotoFolderCtl::changeCurrentFolder(const QString& folderKey)
@@ -785,16 +828,9 @@ void ListPhotoFolderCtl::setPopupClipboardMode(int mode)
 
 // ---------------------------------------------------------------- commands
 
-void ListPhotoFolderCtl::setCommandEnabled(const QString& command, bool enabled)
+QAction* ListPhotoFolderCtl::popupAction(const QString& command) const
 {
-    const bool changed = !m_enabled.contains(command) || m_enabled.value(command) != enabled;
-    m_enabled.insert(command, enabled);
-    if (QAction* a = m_actions.value(command))
-        a->setEnabled(enabled);
-    if (QAction* a = m_toolBar->findChild<QAction*>(command))
-        a->setEnabled(enabled);
-    if (changed && m_events)
-        m_events->changeCommandEnabled(command, enabled);
+    return m_menu->findChild<QAction*>(command);
 }
 
 void ListPhotoFolderCtl::updateCommands()
@@ -805,21 +841,33 @@ void ListPhotoFolderCtl::updateCommands()
     const bool n = m_grid.currentFolder() != nullptr;
     const bool c = !PhotoClipboard::instance().isEmpty();
     const bool t = m_tableShown;
-    setCommandEnabled(kImport, e && n);
-    setCommandEnabled(kDelete, e && s);
-    for (const QString& k : {kExportClipboard, kExportDisk, kProperty, kPhotoCopy, kPhotoCut, kDigest, kPrint, kMail})
-        setCommandEnabled(k, e && s && p);
-    // The image editing window is not there yet: no action, no command.
-    setCommandEnabled(kImage, e && s && p && m_imageEdit);
-    setCommandEnabled(kEditCopy, e && s && p && t);
-    setCommandEnabled(kEditPaste, e && s && p && t);
-    setCommandEnabled(kExportXml,
-                      e && s && p && n && m_grid.currentFolder()->key() != folderkeys::Unsorted);
-    setCommandEnabled(kPhotoPaste, n && c);
-    setCommandEnabled(kCutIns, n && c && t);
-    setCommandEnabled(kJoin, false);
-    for (const QString& k : {kExif, kFileProperty, kSortAsc, kSortDesc})
-        setCommandEnabled(k, e);
+    const bool photos = e && s && p;
+    // A command whose window or outside service is not there stays off.
+    m_commands.set(kImport, e && n && m_manager && m_chooseFiles);
+    m_commands.set(kDelete, e && s);
+    m_commands.set(kExportClipboard, photos && m_exportToClipboard);
+    m_commands.set(kExportDisk, photos && m_chooseSave && m_chooseFolder);
+    m_commands.set(kProperty, photos && m_photoWindow);
+    m_commands.set(kImage, photos && m_imageEdit);
+    m_commands.set(kPhotoCopy, photos);
+    m_commands.set(kPhotoCut, photos);
+    m_commands.set(kDigest, photos);
+    m_commands.set(kPrint, photos && m_print);
+    m_commands.set(kMail, photos && m_mail);
+    m_commands.set(kEditCopy, photos && t);
+    m_commands.set(kEditPaste, photos && t);
+    m_commands.set(kExportXml,
+                   photos && n && m_grid.currentFolder()->key() != folderkeys::Unsorted && m_exportXml);
+    m_commands.set(kPhotoPaste, e && n && c && m_manager);
+    m_commands.set(kCutIns, e && n && c && t && m_manager);
+    m_commands.set(kJoin, false);
+    m_commands.set(kExif, e);
+    m_commands.set(kFileProperty, e);
+    m_commands.set(kSortAsc, e && m_sort);
+    m_commands.set(kSortDesc, e && m_sort);
+    m_commands.set(kSelCheck, e && m_selCheck);
+    m_commands.set(kInputEditor, e && t && activeRow() >= 0);
+    m_commands.set(kAddDigest, photos && m_grid.digestColumn() >= 0);
 }
 
 void ListPhotoFolderCtl::runPopupCommand(const QString& command)
@@ -922,7 +970,10 @@ void ListPhotoFolderCtl::doCommand(const QString& command)
             m_selCheck();
     } else if (command == kMoveUp || command == kMoveDown)
         movePhotos(command == kMoveUp);
+    else if (command == kPhotoWindow)
+        popUpPhoto();
     else if (command == kStampView) {
+        closePhotoWindow();
         showTable(false);
         refreshView(false);
     } else if (command == kReportView) {
@@ -944,21 +995,10 @@ void ListPhotoFolderCtl::doCommand(const QString& command)
 
 void ListPhotoFolderCtl::openInputEditor(int row, int column)
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("入力エディタ"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* edit = new QPlainTextEdit(&dialog);
     QString text = m_grid.cellText(row, column);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    edit->setPlainText(text);
-    layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(420, 240);
-    dialog.exec();
     // The text goes into the cell as one edit when the editor closes.
-    const QString result = edit->toPlainText();
+    const QString result = textWindow(this, QStringLiteral("入力エディタ"), text, false, 420, 240);
     if (result != m_grid.cellText(row, column))
         m_grid.commitCell(row, column, result);
 }
@@ -1037,6 +1077,7 @@ void ListPhotoFolderCtl::viewActivated(int row, int column)
     m_model->setActiveRow(row);
     updateSample(column);
     updateCommands();
+    popUpPhoto();
 }
 
 void ListPhotoFolderCtl::viewDoubleClicked(int row, int column)
@@ -1066,18 +1107,19 @@ void ListPhotoFolderCtl::viewContextMenu(const QPoint& globalPos, int row, int c
         m_thumbs->clearSelection();
     }
     updateCommands();
+    // Refinements of the pop-up menu that last while it is open.
     const int mode = popupClipboardMode();
-    if (QAction* a = m_actions.value(kPhotoPaste))
-        a->setEnabled(m_enabled.value(kPhotoPaste) && mode == 1);
-    if (QAction* a = m_actions.value(kCutIns))
-        a->setEnabled(m_enabled.value(kCutIns) && mode == 2);
+    if (QAction* a = popupAction(kPhotoPaste))
+        a->setEnabled(isCommandEnabled(kPhotoPaste) && mode == 1);
+    if (QAction* a = popupAction(kCutIns))
+        a->setEnabled(isCommandEnabled(kCutIns) && mode == 2);
     const bool onColumn = column >= 0;
-    if (QAction* a = m_actions.value(kEditCopy))
-        a->setEnabled(m_enabled.value(kEditCopy) && onColumn);
-    if (QAction* a = m_actions.value(kEditPaste))
-        a->setEnabled(m_enabled.value(kEditPaste) && onColumn);
-    if (QAction* a = m_actions.value(kExif))
-        a->setEnabled(m_enabled.value(kExif) && onColumn
+    if (QAction* a = popupAction(kEditCopy))
+        a->setEnabled(isCommandEnabled(kEditCopy) && onColumn);
+    if (QAction* a = popupAction(kEditPaste))
+        a->setEnabled(isCommandEnabled(kEditPaste) && onColumn);
+    if (QAction* a = popupAction(kExif))
+        a->setEnabled(isCommandEnabled(kExif) && onColumn
                       && m_grid.column(column).caption == QStringLiteral("撮影年月日"));
     m_menu->exec(globalPos);
 }
@@ -1130,9 +1172,10 @@ void ListPhotoFolderCtl::viewStartDrag()
     QMimeData* mime = dragMimeData();
     if (!mime)
         return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    if (m_drag)
+        m_drag(this, mime, Qt::MoveAction, Qt::MoveAction);
+    else
+        delete mime;
     updateCommands();
 }
 

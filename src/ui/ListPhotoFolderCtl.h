@@ -3,6 +3,8 @@
 #include "model/PhotoList.h"
 #include "editing/PhotoGridModel.h"
 #include "ui/AlbumPane.h"
+#include "ui/PaneCommands.h"
+#include "ui/PaneHelpers.h"
 #include "ui/PhotoGridItemModel.h"
 
 #include <QFrame>
@@ -19,6 +21,7 @@ class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,6 +38,7 @@ namespace zv::ui {
 
 class ListPhotoFolderCtl;
 class PhotoGridThumbModel;
+class PhotoPopupWindow;
 
 // The table view of the photo list: keys (Del, Ctrl+C/X/V, F2), the fill
 // handle at the lower right corner of the active cell, photo drags out of
@@ -109,9 +113,9 @@ public:
     // ---- AlbumPane ----
     PaneId paneId() const override { return PaneId::ListPhotoFolder; }
     QWidget* widget() override { return this; }
-    void setEvents(PaneEvents* events) override { m_events = events; }
+    void setEvents(PaneEvents* events) override;
     void doCommand(const QString& command) override;
-    bool isCommandEnabled(const QString& command) const override { return m_enabled.value(command, false); }
+    bool isCommandEnabled(const QString& command) const override { return m_commands.isEnabled(command); }
     void setPhotoListManager(PhotoListManager* manager) override { m_manager = manager; }
     void setActionMode(const QString& mode) override;
     void setPaneEnabled(bool enabled) override;
@@ -129,6 +133,7 @@ public:
     void resetSortColumn() override { m_grid.setSortColumn(0); }
     void activePhotoAttr(const QString& itemName, const QString& photoKey, bool openWindow) override;
     void setSubject(const QString& subject) override { m_subject = subject; }
+    void folderTreeRebuilt() override;
 
     // ---- PhotoListObserver ----
     void appendPhoto(const QString& photoKey, const QString& folderKey) override;
@@ -218,7 +223,7 @@ public:
     void setPhotoWindow(PhotoWindow window) { m_photoWindow = std::move(window); }
     // Other windows reached from the pane: sort ("並び替え"), print, delivery
     // output and mail of the selected photos, the bulk selection, image editing.
-    using SortRunner = std::function<void(PhotoList& list, const QString& itemKey, bool ascending)>;
+    using SortRunner = std::function<void(Album& album, const FolderList& folder, const QString& itemKey, bool ascending)>;
     void setSortRunner(SortRunner runner) { m_sort = std::move(runner); }
     using PhotoKeysAction = std::function<void(const QStringList& photoKeys)>;
     void setPrintAction(PhotoKeysAction action) { m_print = std::move(action); }
@@ -232,6 +237,18 @@ public:
     }
     // The file properties window (the text of filePropertiesText).
     void setPropertiesWindow(std::function<void(const QString& text)> window) { m_properties = std::move(window); }
+    // How a drag out of the list runs (default: the system's drag and drop).
+    void setDragRunner(DragRunner runner) { m_drag = std::move(runner); }
+    // The font of the table and the thumbnail list ("文字設定").
+    void setListFont(const QFont& font);
+
+    // ---- floating photo window ----
+    // While "PhotoZoom" is "1" and the table is shown, the photo of the
+    // active row is shown in the floating photo window (closed on a row
+    // without a photo).
+    void popUpPhoto();
+    void closePhotoWindow();
+    PhotoPopupWindow* photoWindow() const { return m_popup; }
 
     // The column widths file (default: "CSprWth.ini" of the user data folder).
     void setWidthsFile(const QString& path) { m_widthsFile = path; }
@@ -265,8 +282,8 @@ private:
     void layoutColumns();
     void applyWidths();
     void showTable(bool table);
-    void setCommandEnabled(const QString& command, bool enabled);
     void runPopupCommand(const QString& command);
+    QAction* popupAction(const QString& command) const;
     void updateSample(int column);
     bool hasSelection() const;
     bool selectionHasPhoto() const;
@@ -274,8 +291,6 @@ private:
     PhotoList* photoList() const;
     int moveAmount();
     void changed(const QString& folderKey);
-    bool placeNewPhoto(Photo& photo, FolderList& folder);
-    bool placeDroppedPhoto(Photo& photo, FolderList& folder);
 
     PaneEvents* m_events = nullptr;
     PhotoListManager* m_manager = nullptr;
@@ -292,8 +307,7 @@ private:
     QStringList m_cutKeys;
     int m_insertionRow = -1;
     QString m_lastAmount = QStringLiteral("1");
-    QHash<QString, bool> m_enabled;
-    QHash<QString, QAction*> m_actions;
+    PaneCommands m_commands;
     QString m_widthsFile;
 
     PhotoGridModel m_grid;
@@ -308,6 +322,7 @@ private:
     PhotoThumbView* m_thumbs = nullptr;
     QLabel* m_sample[3] = {nullptr, nullptr, nullptr};
     QMenu* m_menu = nullptr;
+    PhotoPopupWindow* m_popup = nullptr;
     GridPicture m_picture = GridPicture::Stamp;
 
     FileChooser m_chooseFiles;
@@ -322,6 +337,7 @@ private:
     std::function<bool(Photo&)> m_imageEdit;
     std::function<bool(const QString&, const QString&)> m_exportToClipboard;
     std::function<void(const QString&)> m_properties;
+    DragRunner m_drag;
 };
 
 } // namespace zv::ui

@@ -5,11 +5,9 @@
 #include "ui/PaneHelpers.h"
 
 #include "app/AppState.h"
-#include "import/FolderAssignment.h"
 #include "import/ImportBusy.h"
 #include "import/PhotoImportRules.h"
 #include "import/PhotoListManager.h"
-#include "imaging/FileCopy.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/Metadata.h"
 #include "imaging/ShootingDate.h"
@@ -21,7 +19,9 @@
 #include "store/DatabaseAlbumStore.h"
 #include "editing/PhotoClipboard.h"
 #include "editing/PhotoDragData.h"
+#include "editing/PhotoDrop.h"
 #include "editing/PhotoTransfer.h"
+#include "import/PhotoImportRules.h"
 
 #include <QApplication>
 #include <QDate>
@@ -35,24 +35,6 @@
 
 namespace zv::ui {
 
-namespace {
-
-constexpr int kMaxPathBytes = 255;
-
-QString pathTooLongText(const QString& item)
-{
-    return item + QStringLiteral("\r\n\r\n") + QStringLiteral("パスが255バイトを超えています。") + QStringLiteral("\r\n")
-        + QStringLiteral("フォルダ名・ファイル名を短くするか、フォルダを省略するなど、") + QStringLiteral("\r\n")
-        + QStringLiteral("パスを短くしてください。") + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("ファイルの登録を中断します。");
-}
-
-QString folderOfFile(const QString& path)
-{
-    return QFileInfo(path).absolutePath();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- row moves
 
@@ -134,19 +116,6 @@ void ListPhotoFolderCtl::commandPhotoCut(bool fromPopup)
         setPopupClipboardMode(2);
 }
 
-// The new photo goes into the folder: its items from the folder path, then
-// its row into the folder (with every stored item) and its folder key.
-bool ListPhotoFolderCtl::placeNewPhoto(Photo& photo, FolderList& folder)
-{
-    const QString key = folder.FullPath();
-    TreeLevelCtl::Context context;
-    context.torimaMode = m_mode.startsWith(QLatin1Char('1'));
-    context.torimaCombinations = &appState().torimaCombinations;
-    TreeLevelCtl::fillItems(photo, key, m_album->SetFolder(), context);
-    PhotoTransfer transfer(*m_album);
-    return transfer.moveToFolder(photo, key, folder.FolNumber());
-}
-
 void ListPhotoFolderCtl::commandPhotoPaste()
 {
     FolderList* node = m_grid.currentFolder();
@@ -156,18 +125,20 @@ void ListPhotoFolderCtl::commandPhotoPaste()
     ImportBusyScope busy;
     if (!busy.acquired())
         return;
+    const QString folderKey = node->FullPath();
     PhotoTransfer transfer(*m_album);
     preparePaste(transfer, *m_manager, *photoList(), m_mode);
+    transfer.setFailureText(QStringLiteral("写真の貼り付けに失敗しました。 ")
+                            + m_grid.cellText(activeRow(), std::max(0, activeColumn())));
     photoList()->setEnableEvent(false);
-    const PhotoTransfer::PasteResult result = transfer.paste(clipboard.keys());
-    for (Photo* photo : result.photos)
-        placeNewPhoto(*photo, *node);
+    const PhotoTransfer::PasteResult result = transfer.paste(clipboard.keys(), node);
     photoList()->setEnableEvent(true);
     busy.release();
     if (!result.lastSourceFolder.isEmpty())
         m_manager->setReadPath(result.lastSourceFolder);
+    // A photo made before its placement failed stays in the unsorted box.
     photoList()->changeFolderKey(folderkeys::Unsorted);
-    photoList()->changeFolderKey(node->FullPath());
+    photoList()->changeFolderKey(folderKey);
     refreshView(false);
 }
 
@@ -177,62 +148,31 @@ void ListPhotoFolderCtl::commandPhotoCutInsert()
     PhotoClipboard& clipboard = PhotoClipboard::instance();
     if (!node || !m_album || !m_manager || clipboard.isEmpty())
         return;
-    // The cut rows belong to the table they were cut from: a source that is no
-    // longer shown in this folder is not removed.
-    const QString folderKey = node->FullPath();
-    Photo* before = m_grid.photoAt(m_insertionRow);
-    QList<Photo*> sources;
-    for (const QString& key : clipboard.keys()) {
-        Photo* source = m_album->PhotoList().Item(key);
-        if (source)
-            sources << source;
-    }
-    if (sources.isEmpty())
-        return;
     ImportBusyScope busy;
     if (!busy.acquired())
         return;
-    PhotoListManager* manager = m_manager;
+    const QString folderKey = node->FullPath();
+    PhotoTransfer transfer(*m_album);
+    preparePaste(transfer, *m_manager, *photoList(), m_mode);
+    transfer.setFailureText(QStringLiteral("写真の挿入に失敗しました。 ")
+                            + m_grid.cellText(activeRow(), std::max(0, activeColumn())));
     photoList()->setEnableEvent(false);
-    QString lastFolder;
-    for (Photo* source : sources) {
-        PhotoTransfer transfer(*m_album);
-        preparePaste(transfer, *manager, *photoList(), m_mode);
-        const QString sourceKey = source->key();
-        const PhotoTransfer::PasteResult result = transfer.paste({sourceKey});
-        if (result.photos.isEmpty()) {
-            // The source stays where it is; nothing more is inserted.
-            showMessage(QString(), QStringLiteral("写真の挿入に失敗しました。 ") + QStringLiteral("(0)")
-                                       + m_grid.cellText(activeRow(), std::max(0, activeColumn())),
-                        MessageIcon::Warning);
-            break;
-        }
-        Photo* made = result.photos.first();
-        placeNewPhoto(*made, *node);
-        lastFolder = result.lastSourceFolder;
-        if (before && before != source)
-            m_album->PhotoList().MoveBefore(made, before);
-        else if (before == source)
-            m_album->PhotoList().MoveBefore(made, source);
-        // Remove the source only when it was cut from this folder's table.
-        if (source->FolderKey() == folderKey && m_cutKeys.contains(sourceKey)) {
-            if (before == source) {
-                const int index = m_album->PhotoList().GetIndex(source);
-                Photo* next = m_album->PhotoList().IndexItem(index + 1);
-                before = next && next->FolderKey() == folderKey ? next : nullptr;
-            }
-            m_album->PhotoList().Remove(source);
-        }
-    }
+    // Only the rows the cut was made on in this table are removed after the
+    // insert; the cut photos go before the row that was right-clicked.
+    const PhotoTransfer::InsertResult result =
+        transfer.insertCut(clipboard.keys(), *node, m_grid.photoKeyAt(m_insertionRow), m_cutKeys);
     photoList()->setEnableEvent(true);
     busy.release();
-    if (!lastFolder.isEmpty())
-        manager->setReadPath(lastFolder);
+    if (!result.lastSourceFolder.isEmpty())
+        m_manager->setReadPath(result.lastSourceFolder);
+    for (const QString& key : result.removed)
+        m_model->stamps().invalidate(key);
     m_grid.rebuildRows();
     m_grid.renumberFolder();
     m_cutRows.clear();
     m_cutKeys.clear();
     setPopupClipboardMode(0);
+    photoList()->changeFolderKey(folderkeys::Unsorted);
     photoList()->changeFolderKey(folderKey);
     refreshView(false);
 }
@@ -269,11 +209,7 @@ void ListPhotoFolderCtl::commandImport()
     if (!m_manager || importbusy::isSet())
         return;
     const bool general = m_album && m_album->context().generalAlbum;
-    QStringList filters;
-    if (general)
-        filters << QStringLiteral("画像ファイル (*.jpg *.jpeg *.tif *.tiff *.bmp *.png *.gif)");
-    else
-        filters << QStringLiteral("写真ファイル (*.jpg *.jpeg *.tif *.tiff)");
+    const QStringList filters = photoimport::importDialogFilters(photoimport::ImportDialog::PhotoList, general);
     const QStringList paths =
         m_chooseFiles ? m_chooseFiles(this, QStringLiteral("写真の取込み"), m_manager->ReadPath(), filters) : QStringList();
     if (paths.isEmpty())
@@ -336,19 +272,6 @@ Qt::DropAction ListPhotoFolderCtl::dropActionFor(const QMimeData* mime, int row)
     return action;
 }
 
-// A photo dropped into a folder: the folder assignment fills its items, its
-// row goes to the folder (last in its order) with every stored item, it takes
-// the folder key and goes to the end of the album order.
-bool ListPhotoFolderCtl::placeDroppedPhoto(Photo& photo, FolderList& folder)
-{
-    if (!placeNewPhoto(photo, folder))
-        return false;
-    PhotoList& list = m_album->PhotoList();
-    if (list.count() > 1)
-        list.Move(photo.key(), list.count());
-    return true;
-}
-
 bool ListPhotoFolderCtl::dropData(const QMimeData* mime, int row)
 {
     FolderList* target = dropTarget(row);
@@ -357,55 +280,15 @@ bool ListPhotoFolderCtl::dropData(const QMimeData* mime, int row)
     PhotoDragData data;
     if (!PhotoDragData::readFrom(mime, &data) || !data.belongsTo(albumIdentity(*m_album)))
         return false;
-    for (const QString& item : data.items()) {
-        if (cp932::byteLength(item) > kMaxPathBytes) {
-            showMessage(QStringLiteral("確認"), pathTooLongText(item), MessageIcon::Warning);
-            return false;
-        }
-    }
-    ImportBusyScope busy;
-    if (!busy.acquired())
-        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PhotoList& list = m_album->PhotoList();
-    list.setEnableEvent(false);
-    const ImportTarget importTarget = ImportTarget::folder(*target);
-    QString lastFile;
-    QString movedFrom;
-    int done = 0;
-    for (const QString& text : dragitems::sortedByFileName(data.items())) {
-        const DragItem item = dragitems::parse(text);
-        if (item.isSkippedByPhotoReceivers() || item.kind == DragItemKind::CsvFolder)
-            continue;
-        if (item.isFile()) {
-            if (!m_manager)
-                continue;
-            lastFile = item.value;
-            if (m_manager->ImportFile(item.value, importTarget))
-                ++done;
-            continue;
-        }
-        Photo* photo = list.Item(item.value);
-        if (!photo)
-            continue;
-        const QString from = photo->FolderKey();
-        if (!placeDroppedPhoto(*photo, *target))
-            break;
-        movedFrom = from;
-        ++done;
-    }
-    if (m_manager && !lastFile.isEmpty() && QFileInfo(folderOfFile(lastFile)).isDir())
-        m_manager->setReadPath(folderOfFile(lastFile));
-    list.setEnableEvent(true);
-    busy.release();
+    const PhotoDrop::Outcome outcome =
+        PhotoDrop(*m_album, m_manager, PhotoDrop::Receiver::PhotoList).drop(data.items(), target);
     QApplication::restoreOverrideCursor();
-    if (done > 0) {
-        if (!movedFrom.isEmpty())
-            list.changeFolderKey(movedFrom);
-        list.changeFolderKey(m_grid.currentFolderKey());
+    if (outcome.done > 0) {
+        photoList()->changeFolderKey(m_grid.currentFolderKey());
         refreshView(false);
     }
-    return done > 0;
+    return outcome.done > 0;
 }
 
 // ---------------------------------------------------------------- shooting dates, export
@@ -444,7 +327,7 @@ void ListPhotoFolderCtl::commandExportDisk()
                                             : QString();
         if (target.isEmpty())
             return;
-        const files::WriteResult r = imaging::copyFileExact(files::resolve(photo->PhotoFullPath()), target);
+        const files::WriteResult r = files::copyAtomic(files::resolve(photo->PhotoFullPath()), target);
         if (!r.ok) {
             showError(r.error, QStringLiteral("EditPhotoExportDisk"));
             return;
@@ -471,7 +354,7 @@ void ListPhotoFolderCtl::commandExportDisk()
             ++skipped;
             continue;
         }
-        if (imaging::copyFileExact(files::resolve(photo->PhotoFullPath()), target).ok)
+        if (files::copyAtomic(files::resolve(photo->PhotoFullPath()), target).ok)
             ++saved;
     }
     QString text = QString::number(saved) + QStringLiteral("枚の写真を保存しました");
@@ -531,8 +414,8 @@ void ListPhotoFolderCtl::sortByActiveColumn(bool ascending)
     sortSelection().clear();
     const int column = std::max(0, activeColumn());
     const QString key = column < m_grid.columnCount() ? m_grid.column(column).key : QString();
-    if (m_sort && !key.isEmpty())
-        m_sort(m_album->PhotoList(), key, ascending);
+    if (m_sort && !key.isEmpty() && m_grid.currentFolder())
+        m_sort(*m_album, *m_grid.currentFolder(), key, ascending);
     m_grid.setSortColumn(ascending ? column : 0);
     QApplication::restoreOverrideCursor();
     refreshView(true);

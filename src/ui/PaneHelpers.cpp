@@ -2,12 +2,24 @@
 
 #include "board/BlackboardRetrieval.h"
 #include "import/PhotoListManager.h"
+#include "model/Album.h"
+#include "platform/Files.h"
+#include "platform/Interaction.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "editing/PhotoTransfer.h"
+#include "ui/PaneCommands.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QDrag>
 #include <QFrame>
 #include <QLabel>
 #include <QDropEvent>
@@ -46,14 +58,62 @@ bool answerDrag(QDropEvent* event, Qt::DropAction action)
     return true;
 }
 
-QAction* addPaneCommand(QMenu* menu, QHash<QString, QAction*>& actions, const QString& command,
-                        const QString& text)
+QAction* addPaneCommand(QMenu* menu, PaneCommands& commands, const QString& command, const QString& text)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(command);
     action->setData(command);
-    actions.insert(command, action);
+    commands.addAction(command, action);
     return action;
+}
+
+bool exportPhotoToClipboard(const QString& photoPath, const QString& title)
+{
+    Q_UNUSED(title);
+    const QImage image(files::resolve(photoPath));
+    if (image.isNull()) {
+        interaction().message(QStringLiteral("実行時エラー"),
+                              QFileInfo(photoPath).fileName() + QStringLiteral(" を読み込めません"),
+                              MessageIcon::Error);
+        return false;
+    }
+    QGuiApplication::clipboard()->setImage(image);
+    interaction().message(QStringLiteral("クリップボードへの出力"), QStringLiteral("クリップボードへ出力しました"),
+                          MessageIcon::Information);
+    return true;
+}
+
+QString textWindow(QWidget* parent, const QString& title, const QString& text, bool readOnly, int width, int height)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QPlainTextEdit(&dialog);
+    edit->setReadOnly(readOnly);
+    edit->setPlainText(text);
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(width, height);
+    dialog.exec();
+    return edit->toPlainText();
+}
+
+void forgetPhotoList(Album* album, PhotoList*& observed, PhotoListObserver* observer)
+{
+    if (observed && album && &album->PhotoList() == observed)
+        observed->removeObserver(observer);
+    observed = nullptr;
+}
+
+DragRunner systemDrag()
+{
+    return [](QWidget* source, QMimeData* data, Qt::DropActions actions, Qt::DropAction defaultAction) {
+        auto* drag = new QDrag(source);
+        drag->setMimeData(data);
+        drag->exec(actions, defaultAction);
+    };
 }
 
 void preparePaste(PhotoTransfer& transfer, PhotoListManager& manager, PhotoList& list, const QString& actionMode)

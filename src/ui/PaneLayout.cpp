@@ -21,8 +21,10 @@ void PaneLayout::setClientWidth(int width)
         return;
     m_clientWidth = width;
     if (m_split2 > width) {
-        m_split1 = width * 2 / 5;
-        m_split2 = width / 2;
+        // The photo list, where the work is done, gets the largest share:
+        // the box a fifth, the tree a quarter, the list the rest.
+        m_split1 = width / 5;
+        m_split2 = (m_boxVisible ? m_split1 + m_splitterWidth : 0) + width / 4;
     }
 }
 

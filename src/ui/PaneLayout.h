@@ -21,7 +21,8 @@ public:
 
     // A new client width. Nothing happens for a width of 0 or less; when
     // splitter 2 lies beyond the width (also before the first layout), the
-    // splitters go to 2/5 and 1/2 of it.
+    // splitters are placed anew: the box gets a fifth of the width, the tree
+    // a quarter and the list the rest.
     void setClientWidth(int width);
     int clientWidth() const { return m_clientWidth; }
 

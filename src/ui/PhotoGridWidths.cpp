@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/TextCodec.h"
+#include "platform/LineFile.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -20,19 +20,15 @@ QString PhotoGridWidths::defaultPath()
 int PhotoGridWidths::read(const QString& path, Entries* entries, QString* error)
 {
     entries->clear();
-    const QString resolved = files::resolve(path);
-    if (!QFileInfo::exists(resolved))
+    const linefile::Content file = linefile::read(path);
+    if (!file.exists)
         return -2;
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.ok) {
         if (error)
-            *error = file.errorString();
-        return int(file.error());
+            *error = file.error;
+        return int(QFileDevice::ReadError);
     }
-    const QString text = cp932::decode(file.readAll());
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString& line : file.lines) {
         const int tab = int(line.indexOf(QLatin1Char('\t')));
         if (tab < 0)
             continue;
@@ -46,10 +42,13 @@ int PhotoGridWidths::read(const QString& path, Entries* entries, QString* error)
 
 int PhotoGridWidths::write(const QString& path, const Entries& entries, QString* error)
 {
-    QString text;
-    for (const auto& [header, width] : entries)
-        text += header + QLatin1Char('\t') + QString::number(width <= 0 ? 1 : width) + QStringLiteral("\r\n");
-    const files::WriteResult result = files::writeAtomic(path, cp932::encodeLossy(text));
+    // A header the file cannot hold keeps its column at the default width.
+    QStringList lines;
+    for (const auto& [header, width] : entries) {
+        if (linefile::refusal(header).isEmpty())
+            lines << header + QLatin1Char('\t') + QString::number(width <= 0 ? 1 : width);
+    }
+    const files::WriteResult result = linefile::write(path, lines);
     if (!result.ok) {
         if (error)
             *error = result.error;

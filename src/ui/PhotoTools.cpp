@@ -4,6 +4,7 @@
 #include "editing/PhotoSort.h"
 #include "import/PhotoListManager.h"
 #include "model/Album.h"
+#include "model/FolderList.h"
 #include "ui/AlbumUI.h"
 #include "ui/AutoEntryDialog.h"
 #include "ui/ListPhotoFolderCtl.h"
@@ -48,8 +49,6 @@ QStringList selectedKeys(const Album& album)
 void installPhotoTools(AlbumUI& window, SortPhotoFolderCtl& tree, ListPhotoFolderCtl& list,
                        PhotoListManager* manager, PhotoToolHooks hooks)
 {
-    if (!hooks.runDialog)
-        hooks.runDialog = [](QDialog& dialog) { dialog.exec(); };
     if (!hooks.chooseFile)
         hooks.chooseFile = chooseWithDialog;
     auto album = [&window]() -> Album* { return window.session() ? window.session()->album() : nullptr; };
@@ -70,7 +69,7 @@ void installPhotoTools(AlbumUI& window, SortPhotoFolderCtl& tree, ListPhotoFolde
         dialog.setActiveAttr(itemKey);
         dialog.setStrFilePathUI(imagePath);
         dialog.setPhoto(photo);
-        hooks.runDialog(dialog);
+        dialog.exec();
         if (dirtyTemplate)
             *dirtyTemplate = dialog.DirtyTemplate();
         // The list shows whatever was saved, also when the last photo was cancelled.
@@ -87,7 +86,7 @@ void installPhotoTools(AlbumUI& window, SortPhotoFolderCtl& tree, ListPhotoFolde
                                        window.SearchActivePhotoProperty(photoKey, itemKey);
                                    },
                                    &window);
-        hooks.runDialog(dialog);
+        dialog.exec();
     });
 
     // "並べ替え" of the main window, on the list's current folder and selection.
@@ -97,14 +96,13 @@ void installPhotoTools(AlbumUI& window, SortPhotoFolderCtl& tree, ListPhotoFolde
             return;
         PhotoSortDialog dialog(*a, &window);
         dialog.SetPhotoList(list.currentFolder(), selectedKeys(*a));
-        hooks.runDialog(dialog);
+        dialog.exec();
         list.refreshView(false);
         list.resetSortColumn();
     });
     // The list's "並び替え－昇順/降順": the same sort by one column.
-    list.setSortRunner([&list, album](PhotoList&, const QString& itemKey, bool ascending) {
-        if (Album* a = album(); a && !list.currentFolder().isEmpty())
-            PhotoSort(*a).sortFolder(list.currentFolder(), {{itemKey, ascending}});
+    list.setSortRunner([](Album& album, const FolderList& folder, const QString& itemKey, bool ascending) {
+        PhotoSort(album).sortFolder(folder.FullPath(), {{itemKey, ascending}});
     });
 
     // "電子納品・印刷選択設定" of the list.
@@ -114,7 +112,7 @@ void installPhotoTools(AlbumUI& window, SortPhotoFolderCtl& tree, ListPhotoFolde
             return;
         SelectionDialog dialog(*a, list.currentFolder(), appState().isTorima(), [&list] { list.refreshView(true); },
                                &window);
-        hooks.runDialog(dialog);
+        dialog.exec();
     });
 
     // "フォルダ名自動入力設定" of the main window.
@@ -122,9 +120,9 @@ void installPhotoTools(AlbumUI& window, SortPhotoFolderCtl& tree, ListPhotoFolde
         Album* a = album();
         if (!a)
             return;
-        AutoEntryDialog dialog(*a, [&window] { return window.session() && window.session()->savePartial(); },
+        AutoEntryDialog dialog(*a, [&window] { return window.session() && window.session()->saveDocument(); },
                                &window);
-        hooks.runDialog(dialog);
+        dialog.exec();
     });
 }
 

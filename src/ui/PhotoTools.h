@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QDialog;
-
 namespace zv {
 class PhotoListManager;
 }
@@ -16,11 +14,9 @@ class AlbumUI;
 class ListPhotoFolderCtl;
 class SortPhotoFolderCtl;
 
-// What the photo tools need besides the window and its panes. Each has a
-// desktop default; tests replace them.
+// What the photo tools need besides the window and its panes; a member left
+// empty is the desktop's own.
 struct PhotoToolHooks {
-    // Runs a modal window (default: its exec()).
-    std::function<void(QDialog&)> runDialog;
     // The open-file dialog of "登録" and "再登録" (default: QFileDialog).
     PhotoPropertyUI::FileChooser chooseFile;
 };

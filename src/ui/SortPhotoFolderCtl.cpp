@@ -12,9 +12,11 @@
 #include "platform/Interaction.h"
 #include "editing/PhotoClipboard.h"
 #include "editing/PhotoDragData.h"
+#include "editing/PhotoDrop.h"
 #include "editing/PhotoTransfer.h"
+#include "app/AppState.h"
+#include "import/PhotoImportRules.h"
 #include "ui/FolderOrderDialog.h"
-#include "ui/TempPhotoFolderCtl.h"
 #include "ui/PaneHelpers.h"
 
 #include <QApplication>
@@ -142,16 +144,17 @@ void FolderTreeView::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid()) {
         m_pressed = false;
+        m_pressPath.clear();
         clearSelection();
         m_pane.clickNode(QString());
         return;
     }
     QTreeView::mousePressEvent(event);
-    const QString path = index.data(folderrole::Path).toString();
+    m_pressPath = index.data(folderrole::Path).toString();
     m_pressed = !index.data(Qt::DisplayRole).toString().contains(kManagement);
     m_pressPos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
-        m_pane.clickNode(path);
+        m_pane.clickNode(m_pressPath);
 }
 
 void FolderTreeView::mouseMoveEvent(QMouseEvent* event)
@@ -160,7 +163,9 @@ void FolderTreeView::mouseMoveEvent(QMouseEvent* event)
         && (event->position().toPoint() - m_pressPos).manhattanLength() > QApplication::startDragDistance()
         && state() != QAbstractItemView::EditingState) {
         m_pressed = false;
-        const QString path = m_pane.currentFolder();
+        // The node under the pointer when the button went down, whichever
+        // button it was (a right press does not make the node current).
+        const QString path = m_pressPath;
         if (!path.isEmpty() && path != folderkeys::Unsorted && !m_pane.dropInProgress())
             m_pane.viewStartDrag(path);
         return;
@@ -264,6 +269,7 @@ SortPhotoFolderCtl::SortPhotoFolderCtl(QWidget* parent) : QFrame(parent)
     m_chooseFiles = [](QWidget* p, const QString& title, const QString& folder, const QStringList& filters) {
         return QFileDialog::getOpenFileNames(p, title, folder, filters.join(QStringLiteral(";;")));
     };
+    m_drag = systemDrag();
     m_orderDialog = [this](QWidget* p) {
         if (!m_album)
             return false;
@@ -313,6 +319,7 @@ void SortPhotoFolderCtl::buildWidgets()
         a->setToolTip(QString::fromUtf8(t.tip));
         const QString command = *t.command;
         connect(a, &QAction::triggered, this, [this, command] { doCommand(command); });
+        m_commands.addAction(command, a);
     }
 
     m_model = new QStandardItemModel(this);
@@ -340,7 +347,9 @@ void SortPhotoFolderCtl::buildMenu()
 {
     m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
     auto add = [this](QMenu* menu, const QString& command, const QString& text) {
-        return addPaneCommand(menu, m_actions, command, text);
+        QAction* a = addPaneCommand(menu, m_commands, command, text);
+        connect(a, &QAction::triggered, this, [this, command] { doCommand(command); });
+        return a;
     };
     QMenu* import = m_menu->addMenu(QStringLiteral("写真の取込み(&I)"));
     add(import, kImportFile, QStringLiteral("ファイルから(&F)..."));
@@ -380,11 +389,15 @@ FolderOperations& SortPhotoFolderCtl::ops()
     return *m_ops;
 }
 
+void SortPhotoFolderCtl::setEvents(PaneEvents* events)
+{
+    m_events = events;
+    m_commands.setEvents(events);
+}
+
 void SortPhotoFolderCtl::clearAlbum()
 {
-    if (m_observed && m_album && &m_album->PhotoList() == m_observed)
-        m_observed->removeObserver(this);
-    m_observed = nullptr;
+    forgetPhotoList(m_album, m_observed, this);
     m_album = nullptr;
     m_ops.reset();
 }
@@ -672,28 +685,13 @@ void SortPhotoFolderCtl::changeCurrentFolder(const QString& folderKey)
 
 // ---------------------------------------------------------------- availability
 
-void SortPhotoFolderCtl::setCommandEnabled(const QString& command, bool enabled, bool force)
-{
-    const auto it = m_enabled.constFind(command);
-    if (!force && it != m_enabled.constEnd() && it.value() == enabled)
-        return;
-    m_enabled.insert(command, enabled);
-    if (QAction* action = m_actions.value(command))
-        action->setEnabled(enabled);
-    for (QAction* a : m_toolBar->actions())
-        if (a->objectName() == command)
-            a->setEnabled(enabled);
-    if (m_events)
-        m_events->changeCommandEnabled(command, enabled);
-}
-
 bool SortPhotoFolderCtl::holdsPhotos(const QString& path) const
 {
     PhotoList* list = photoList();
     return list && !path.isEmpty() && list->count(path, true) > 0;
 }
 
-void SortPhotoFolderCtl::updateCommands(bool withCurrent, bool reportAll)
+void SortPhotoFolderCtl::updateCommands(bool withCurrent)
 {
     const bool on = m_paneEnabled && m_album != nullptr;
     const QString current = on && withCurrent && !m_focusLost ? m_current : QString();
@@ -704,26 +702,26 @@ void SortPhotoFolderCtl::updateCommands(bool withCurrent, bool reportAll)
     const bool photos = node && holdsPhotos(current);
     const bool newFolder = on && (node ? user : true);
 
-    setCommandEnabled(kImportFile, on && node && m_manager, reportAll);
-    setCommandEnabled(kImportDirectory, on && node && (user || unsorted), reportAll);
-    setCommandEnabled(kBoardImport, on && node && hasHandler(kBoardImport), reportAll);
-    setCommandEnabled(kPhotoPaste, on && node && !PhotoClipboard::instance().isEmpty(), reportAll);
-    setCommandEnabled(kExpand, on && node, reportAll);
-    setCommandEnabled(kSearch, on && hasHandler(kSearch), reportAll);
-    setCommandEnabled(kFolderNew, newFolder, reportAll);
-    setCommandEnabled(kFolderCopy, on && user, reportAll);
-    setCommandEnabled(kFolderPaste, newFolder && !FolderClipboard::instance().isEmpty(), reportAll);
-    setCommandEnabled(kDelete, on && user, reportAll);
-    setCommandEnabled(kRename, on && user, reportAll);
-    setCommandEnabled(kCheck, on && node && hasHandler(kCheck), reportAll);
-    setCommandEnabled(kPrint, on && photos && hasHandler(kPrint), reportAll);
-    setCommandEnabled(kExportXml, on && photos && !unsorted && !generalAlbum() && hasHandler(kExportXml), reportAll);
-    setCommandEnabled(kSendMail, on && photos && hasHandler(kSendMail), reportAll);
-    setCommandEnabled(kMasterFolder, on, reportAll);
-    setCommandEnabled(kFolderOrder, on, reportAll);
-    setCommandEnabled(kReadGI, on && hasHandler(kReadGI), reportAll);
-    setCommandEnabled(kJoin, false, reportAll);
-    if (QAction* a = m_actions.value(kExportXml))
+    m_commands.set(kImportFile, on && node && m_manager && m_chooseFiles);
+    m_commands.set(kImportDirectory, on && node && (user || unsorted) && m_chooseDirectory);
+    m_commands.set(kBoardImport, on && node && hasHandler(kBoardImport));
+    m_commands.set(kPhotoPaste, on && node && m_manager && !PhotoClipboard::instance().isEmpty());
+    m_commands.set(kExpand, on && node);
+    m_commands.set(kSearch, on && hasHandler(kSearch));
+    m_commands.set(kFolderNew, newFolder);
+    m_commands.set(kFolderCopy, on && user);
+    m_commands.set(kFolderPaste, newFolder && !FolderClipboard::instance().isEmpty());
+    m_commands.set(kDelete, on && user);
+    m_commands.set(kRename, on && user);
+    m_commands.set(kCheck, on && node && hasHandler(kCheck));
+    m_commands.set(kPrint, on && photos && hasHandler(kPrint));
+    m_commands.set(kExportXml, on && photos && !unsorted && !generalAlbum() && hasHandler(kExportXml));
+    m_commands.set(kSendMail, on && photos && hasHandler(kSendMail));
+    m_commands.set(kMasterFolder, on && m_events && m_events->folderEditTreeAvailable());
+    m_commands.set(kFolderOrder, on && m_orderDialog);
+    m_commands.set(kReadGI, on && hasHandler(kReadGI));
+    m_commands.set(kJoin, false);
+    for (QAction* a : m_commands.actions(kExportXml))
         a->setVisible(!generalAlbum());
 }
 
@@ -739,13 +737,9 @@ void SortPhotoFolderCtl::setCommandHandler(const QString& command, FolderCommand
 void SortPhotoFolderCtl::viewFocusChanged(bool in)
 {
     m_focusLost = !in;
-    if (in) {
-        if (m_events)
-            m_events->paneFocused(PaneId::SortPhotoFolder);
-        updateCommands(true, true);
-    } else {
-        updateCommands(false);
-    }
+    updateCommands(in);
+    if (in && m_events)
+        m_events->paneFocused(PaneId::SortPhotoFolder);
 }
 
 void SortPhotoFolderCtl::viewContextMenu(const QString&, const QPoint& globalPos)
@@ -753,9 +747,8 @@ void SortPhotoFolderCtl::viewContextMenu(const QString&, const QPoint& globalPos
     if (!m_paneEnabled)
         return;
     updateCommands();
-    QAction* chosen = m_menu->exec(globalPos);
-    if (chosen && chosen->isEnabled())
-        doCommand(chosen->data().toString());
+    // The chosen item runs its command once the menu has closed.
+    m_menu->exec(globalPos);
 }
 
 void SortPhotoFolderCtl::viewDeleteKey()
@@ -771,7 +764,7 @@ void SortPhotoFolderCtl::doCommand(const QString& command)
     if (!m_album)
         return;
     if (command == kStartFolderNew) {
-        StartFolderNew(m_startNames ? m_startNames() : QStringList());
+        StartFolderNew(appState().treeMasterFolderNames);
         return;
     }
     if (command == kJoin)
@@ -817,7 +810,8 @@ void SortPhotoFolderCtl::commandImportFiles()
     if (!folder || !m_manager)
         return;
     const QStringList paths = m_chooseFiles(this, QStringLiteral("写真の取込み"), m_manager->ReadPath(),
-                                            TempPhotoFolderCtl::importFilters(generalAlbum()));
+                                            photoimport::importDialogFilters(photoimport::ImportDialog::Tree,
+                                                                             generalAlbum()));
     if (paths.isEmpty())
         return;
     const ImportTarget target = folder->FolderType() == folderkeys::TypeTemp ? ImportTarget::unsortedBox()
@@ -856,12 +850,10 @@ void SortPhotoFolderCtl::commandPhotoPaste()
     PhotoList& list = m_album->PhotoList();
     preparePaste(transfer, *m_manager, list, m_mode);
     list.setEnableEvent(false);
-    const PhotoTransfer::PasteResult pasted = transfer.paste(PhotoClipboard::instance().keys());
-    if (folder->FolderType() != folderkeys::TypeTemp)
-        for (Photo* photo : pasted.photos)
-            if (!ops().placePhoto(*photo, *folder))
-                break;
+    const PhotoTransfer::PasteResult pasted = transfer.paste(PhotoClipboard::instance().keys(), folder);
     list.setEnableEvent(true);
+    if (pasted.failed)
+        list.changeFolderKey(folderkeys::Unsorted); // a photo made before its placement failed
     list.changeFolderKey(m_current);
     if (!pasted.lastSourceFolder.isEmpty())
         m_manager->setReadPath(pasted.lastSourceFolder);
@@ -1008,23 +1000,38 @@ void SortPhotoFolderCtl::commandFolderOrder()
     const QString previous = m_current;
     if (!m_orderDialog || !m_orderDialog(this))
         return;
-    rebuild();
-    m_lastClicked.clear();
+    // The album's folders were read again: every node of the old tree is gone.
+    treeRebuilt();
     if (!previous.isEmpty() && nodeOf(previous))
         clickNode(previous);
 }
 
-void SortPhotoFolderCtl::StartFolderNew(const QStringList& names)
+void SortPhotoFolderCtl::treeRebuilt()
+{
+    rebuild();
+    m_lastClicked.clear();
+    if (m_events)
+        m_events->folderTreeRebuilt();
+}
+
+int SortPhotoFolderCtl::StartFolderNew(const QStringList& names)
 {
     if (!m_album)
-        return;
-    for (FolderList* made : ops().startFolderNew(names)) {
-        appendNode(nullptr, *made, false, true);
-        m_lastClicked = made->FullPath();
-        setCurrentNode(made->FullPath(), true);
+        return 0;
+    const QList<FolderList*> made = ops().startFolderNew(names);
+    for (FolderList* folder : made) {
+        appendNode(nullptr, *folder, false, true);
+        m_lastClicked = folder->FullPath();
+        setCurrentNode(folder->FullPath(), true);
     }
     m_lastClicked = folderkeys::Unsorted;
     setCurrentNode(folderkeys::Unsorted, true);
+    return int(made.size());
+}
+
+bool SortPhotoFolderCtl::startFolderNew(const QStringList& names)
+{
+    return !names.isEmpty() && StartFolderNew(names) == names.size();
 }
 
 FolderList* SortPhotoFolderCtl::Import_FolderNew(const QString& path)
@@ -1050,11 +1057,9 @@ QMimeData* SortPhotoFolderCtl::dragMimeData(const QString& fullPath) const
 
 void SortPhotoFolderCtl::viewStartDrag(const QString& fullPath)
 {
-    if (!m_paneEnabled || fullPath.isEmpty() || fullPath == folderkeys::Unsorted)
+    if (!m_paneEnabled || fullPath.isEmpty() || fullPath == folderkeys::Unsorted || !m_drag)
         return;
-    auto* drag = new QDrag(m_view);
-    drag->setMimeData(dragMimeData(fullPath));
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    m_drag(m_view, dragMimeData(fullPath), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     updateCommands();
 }
 
@@ -1116,117 +1121,33 @@ bool SortPhotoFolderCtl::dropData(const QMimeData* mime, const QString& targetPa
         return false;
     m_highlight.clear();
 
-    const QStringList texts = dragitems::sortedByFileName(data.items());
-    for (const QString& text : texts) {
-        if (photoimport::isPathTooLong(text)) {
-            interaction().message(photoimport::PathTooLongTitle, photoimport::pathTooLongMessage(text),
-                                  MessageIcon::Error);
-            return false;
-        }
-    }
-
-    ImportBusyScope busy;
-    if (!busy.acquired())
-        return false;
     m_dropping = true;
-    PhotoList& list = m_album->PhotoList();
-    list.setEnableEvent(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-
     FolderList* target = targetPath.isEmpty() ? nullptr : getFolderList(targetPath);
-    QString oldFolderOfLastPhoto;
-    QString lastFileFolder;
-    QString selectAfter;
-    bool handled = false;
-    bool stop = false;
-    for (const DragItem& item : dragitems::parseAll(texts)) {
-        if (stop)
-            break;
-        switch (item.kind) {
-        case DragItemKind::Folder: {
-            FolderList* moved = nullptr;
-            const auto outcome = ops().moveFolder(item.value, target, &moved);
-            if (outcome != FolderOperations::MoveOutcome::Moved) {
-                stop = outcome != FolderOperations::MoveOutcome::Failed;
-                break;
-            }
-            handled = true;
-            selectAfter = moved->FullPath();
-            break;
-        }
-        case DragItemKind::MasterBranch:
-        case DragItemKind::CsvFolder:
-            // The master and CSV windows hand their branches over themselves.
-            break;
-        case DragItemKind::MasterEditBranch:
-            stop = true;
-            break;
-        case DragItemKind::MailPhoto:
-            break;
-        case DragItemKind::Photo: {
-            if (!target) {
-                stop = true;
-                break;
-            }
-            Photo* photo = list.Item(item.value);
-            if (!photo)
-                break;
-            const QString old = photo->FolderKey();
-            if (!ops().placePhoto(*photo, *target)) {
-                stop = true;
-                break;
-            }
-            oldFolderOfLastPhoto = old;
-            handled = true;
-            break;
-        }
-        case DragItemKind::File: {
-            if (!target) {
-                stop = true;
-                break;
-            }
-            if (m_manager) {
-                const ImportTarget importTarget = target->FolderType() == folderkeys::TypeTemp
-                    ? ImportTarget::unsortedBox()
-                    : ImportTarget::folder(*target);
-                if (m_manager->ImportFile(item.value, importTarget))
-                    handled = true;
-            }
-            lastFileFolder = QFileInfo(item.value).absolutePath();
-            break;
-        }
-        }
-    }
-
-    if (m_manager && !lastFileFolder.isEmpty() && QFileInfo(lastFileFolder).isDir())
-        m_manager->setReadPath(lastFileFolder);
-    list.setEnableEvent(true);
+    const PhotoDrop::Outcome outcome =
+        PhotoDrop(*m_album, m_manager, PhotoDrop::Receiver::Tree).drop(data.items(), target);
     m_dropping = false;
-    busy.release();
-    if (!oldFolderOfLastPhoto.isEmpty())
-        list.changeFolderKey(oldFolderOfLastPhoto);
-    if (target)
-        list.changeFolderKey(target->FullPath());
     QApplication::restoreOverrideCursor();
 
-    if (!selectAfter.isEmpty()) {
+    if (!outcome.movedFolder.isEmpty()) {
+        const QString moved = outcome.movedFolder;
         rebuild();
         m_lastClicked.clear();
-        clickNode(selectAfter);
-        if (QStandardItem* moved = nodeOf(selectAfter)) {
-            m_current = selectAfter;
-            m_view->setCurrentIndex(moved->index());
+        clickNode(moved);
+        if (QStandardItem* item = nodeOf(moved)) {
+            m_current = moved;
+            m_view->setCurrentIndex(item->index());
             std::function<void(QStandardItem*)> expandAll = [&](QStandardItem* node) {
                 expandLazily(node);
                 m_view->expand(node->index());
                 for (int r = 0; r < node->rowCount(); ++r)
                     expandAll(node->child(r));
             };
-            expandAll(moved);
+            expandAll(item);
         }
     }
     refreshView();
-    return handled;
+    return outcome.done > 0;
 }
 
 } // namespace zv::ui

@@ -2,6 +2,8 @@
 
 #include "model/PhotoList.h"
 #include "ui/AlbumPane.h"
+#include "ui/PaneCommands.h"
+#include "ui/PaneHelpers.h"
 
 #include <QFrame>
 #include <QHash>
@@ -58,6 +60,7 @@ private:
     SortPhotoFolderCtl& m_pane;
     bool m_pressed = false;
     QPoint m_pressPos;
+    QString m_pressPath; // the node the button went down on: the one a drag takes
 };
 
 // The classification tree ("仕分け箱"): the album's folders as a tree with
@@ -76,9 +79,9 @@ public:
     // ---- AlbumPane ----
     PaneId paneId() const override { return PaneId::SortPhotoFolder; }
     QWidget* widget() override { return this; }
-    void setEvents(PaneEvents* events) override { m_events = events; }
+    void setEvents(PaneEvents* events) override;
     void doCommand(const QString& command) override;
-    bool isCommandEnabled(const QString& command) const override { return m_enabled.value(command, false); }
+    bool isCommandEnabled(const QString& command) const override { return m_commands.isEnabled(command); }
     void setPhotoListManager(PhotoListManager* manager) override { m_manager = manager; }
     void setActionMode(const QString& mode) override { m_mode = mode; }
     void setPaneEnabled(bool enabled) override;
@@ -93,6 +96,7 @@ public:
     bool getFileCount() const override { return m_countOn; }
     void setGetFileCount(bool on) override;
     void setSubject(const QString& subject) override { m_subject = subject; }
+    bool startFolderNew(const QStringList& names) override;
 
     // ---- PhotoListObserver ----
     void folderKeyChanged(const QString& folderKey) override;
@@ -122,7 +126,8 @@ public:
     QMenu* popupMenu() const { return m_menu; }
 
     // ---- folder commands (also run by doCommand) ----
-    void StartFolderNew(const QStringList& names);
+    // The top-level folders of a new album; the number made.
+    int StartFolderNew(const QStringList& names);
     FolderList* Import_FolderNew(const QString& path);
 
     // ---- drag and drop ----
@@ -141,8 +146,8 @@ public:
     using FileChooser = std::function<QStringList(QWidget* parent, const QString& title, const QString& folder,
                                                   const QStringList& filters)>;
     void setFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
-    // The names of "StartFolderNew" (the template's tree master folders).
-    void setStartFolderNames(std::function<QStringList()> names) { m_startNames = std::move(names); }
+    // How a drag out of the tree runs (default: the system's drag and drop).
+    void setDragRunner(DragRunner runner) { m_drag = std::move(runner); }
     // Runs a folder-level command of another feature (check, print, delivery
     // output, mail, search, blackboard sorting, breakdown reading) with the
     // current folder's path. A command without a handler stays unavailable.
@@ -156,7 +161,7 @@ public:
     void setOrderDialog(std::function<bool(QWidget*)> dialog) { m_orderDialog = std::move(dialog); }
 
     // Recomputes availability and reports changes.
-    void updateCommands(bool withCurrent = true, bool reportAll = false);
+    void updateCommands(bool withCurrent = true);
 
     // Called by the view.
     void viewFocusChanged(bool in);
@@ -176,7 +181,8 @@ private:
     QStandardItem* appendNode(QStandardItem* parent, FolderList& folder, bool atTop, bool recurse);
     QStandardItem* findNode(QStandardItem* parent, const QString& fullPath) const;
     void setCurrentNode(const QString& fullPath, bool raise);
-    void setCommandEnabled(const QString& command, bool enabled, bool force);
+    // The tree was built anew from the album's folders: nobody may keep a node.
+    void treeRebuilt();
     void reportStatus(const QString& text);
     void renameNodes(const QString& oldPath, const QString& newPath);
     void recount();
@@ -213,8 +219,7 @@ private:
     bool m_countSuspended = false;
     bool m_dropping = false;
     bool m_focusLost = false;
-    QHash<QString, bool> m_enabled;
-    QHash<QString, QAction*> m_actions;
+    PaneCommands m_commands;
     QHash<QString, FolderCommand> m_handlers;
 
     QLabel* m_caption = nullptr;
@@ -225,9 +230,9 @@ private:
     QMenu* m_menu = nullptr;
     DirectoryChooser m_chooseDirectory;
     FileChooser m_chooseFiles;
-    std::function<QStringList()> m_startNames;
     std::function<bool()> m_managementEditor;
     std::function<bool(QWidget*)> m_orderDialog;
+    DragRunner m_drag;
 };
 
 } // namespace zv::ui

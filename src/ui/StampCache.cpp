@@ -1,5 +1,6 @@
 #include "ui/StampCache.h"
 
+#include "imaging/ImageLoader.h"
 #include "platform/Files.h"
 
 #include <QImage>
@@ -37,8 +38,12 @@ QPixmap StampCache::stamp(const QString& photoKey, const QString& stampPath)
     if (QPixmap* cached = m_cache.object(photoKey))
         return *cached;
     ++m_loads;
-    QImageReader reader(files::resolve(stampPath));
+    // An album file: never read through a link, refused over the size limit.
+    imaging::ImageFile file(files::resolve(stampPath));
+    QImageReader& reader = file.reader();
     const QSize size = reader.size();
+    if (!file.isOpen() || !imaging::oversizeRefusal(file.path(), size).isEmpty())
+        return QPixmap();
     if (size.isValid() && (size.width() > m_iconSize.width() || size.height() > m_iconSize.height()))
         reader.setScaledSize(size.scaled(m_iconSize, Qt::KeepAspectRatio));
     const QImage image = reader.read();

@@ -10,7 +10,9 @@
 #include "platform/Interaction.h"
 #include "editing/PhotoClipboard.h"
 #include "editing/PhotoDragData.h"
+#include "editing/PhotoDrop.h"
 #include "editing/PhotoTransfer.h"
+#include "import/PhotoImportRules.h"
 #include "ui/UnsortedPhotoModel.h"
 #include "ui/PaneHelpers.h"
 
@@ -48,38 +50,9 @@ const QString kJoin = QStringLiteral("EditPhotoJoinPhoto");
 const QString kFolderNew = QStringLiteral("EditFolderNew");
 const QString kPrintDigest = QStringLiteral("ToolPrintDigest");
 
-const char* const kImagePatterns[] = {"cmp", "jpg", "cal", "png", "fax", "eps", "tif", "fpx", "img",
-                                      "ica", "pct", "mac", "awd", "msp", "bmp", "pcx", "psd", "ras",
-                                      "tga", "fxs", "wmf", "emf", "wpg", "ico", "cur"};
-
-// A file dialog filter: the caption and its patterns as the dialog reads them.
-QString filter(const QString& caption, const QStringList& extensions)
-{
-    QStringList patterns;
-    for (const QString& e : extensions)
-        patterns << QStringLiteral("*.") + e;
-    return caption + QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
 QStringList defaultChooser(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters)
 {
     return QFileDialog::getOpenFileNames(parent, title, folder, filters.join(QStringLiteral(";;")));
-}
-
-bool defaultClipboardExport(const QString& photoPath, const QString& title)
-{
-    Q_UNUSED(title);
-    const QImage image(files::resolve(photoPath));
-    if (image.isNull()) {
-        interaction().message(QStringLiteral("実行時エラー"),
-                              QFileInfo(photoPath).fileName() + QStringLiteral(" を読み込めません"),
-                              MessageIcon::Error);
-        return false;
-    }
-    QGuiApplication::clipboard()->setImage(image);
-    interaction().message(QStringLiteral("クリップボードへの出力"), QStringLiteral("クリップボードへ出力しました"),
-                          MessageIcon::Information);
-    return true;
 }
 
 // Every cell has the size of the grid: laying out the list never asks a row
@@ -232,19 +205,8 @@ QString TempPhotoFolderCtl::listToolTip()
     return QStringLiteral("エクスプローラまたは写真一覧からファイルをドロップできます");
 }
 
-QStringList TempPhotoFolderCtl::importFilters(bool generalAlbum)
-{
-    QStringList images;
-    for (const char* e : kImagePatterns)
-        images << QLatin1String(e);
-    const QString imageFilter = filter(QStringLiteral("イメージファイル"), images);
-    if (generalAlbum)
-        return {imageFilter};
-    return {filter(QStringLiteral("jpg/Tiffファイル"), {QStringLiteral("jpg"), QStringLiteral("tif")}), imageFilter};
-}
-
 TempPhotoFolderCtl::TempPhotoFolderCtl(QWidget* parent)
-    : QFrame(parent), m_chooseFiles(defaultChooser), m_exportToClipboard(defaultClipboardExport)
+    : QFrame(parent), m_chooseFiles(defaultChooser), m_exportToClipboard(exportPhotoToClipboard), m_drag(systemDrag())
 {
     setObjectName(QStringLiteral("TempPhotoFolder"));
     buildWidgets();
@@ -269,6 +231,7 @@ void TempPhotoFolderCtl::buildWidgets()
     m_toolAction = m_toolBar->addAction(QStringLiteral("取込"));
     m_toolAction->setObjectName(kImport);
     m_toolAction->setToolTip(QStringLiteral("ファイルから写真を取込みます"));
+    m_commands.addAction(kImport, m_toolAction);
     connect(m_toolAction, &QAction::triggered, this, [this] { doCommand(kImport); });
     headerLayout->addWidget(m_toolBar);
 
@@ -288,7 +251,9 @@ void TempPhotoFolderCtl::buildMenu()
 {
     m_menu = new QMenu(QStringLiteral("編集(&E)"), this);
     auto add = [this](QMenu* menu, const QString& command, const QString& text) {
-        return addPaneCommand(menu, m_actions, command, text);
+        QAction* a = addPaneCommand(menu, m_commands, command, text);
+        connect(a, &QAction::triggered, this, [this, command] { doCommand(command); });
+        return a;
     };
     QMenu* import = m_menu->addMenu(QStringLiteral("写真の取込み(&I)"));
     add(import, kImport, QStringLiteral("ファイルから(&F)..."));
@@ -306,7 +271,12 @@ void TempPhotoFolderCtl::buildMenu()
 void TempPhotoFolderCtl::setEvents(PaneEvents* events)
 {
     m_events = events;
-    updateCommands(true, true);
+    m_commands.setEvents(events);
+}
+
+QAction* TempPhotoFolderCtl::commandAction(const QString& command) const
+{
+    return m_menu->findChild<QAction*>(command);
 }
 
 PhotoList* TempPhotoFolderCtl::photoList() const
@@ -321,11 +291,7 @@ bool TempPhotoFolderCtl::generalAlbum() const
 
 void TempPhotoFolderCtl::clearAlbum()
 {
-    // The album replaces its photo list when it closes; only a list that is
-    // still the album's is told to forget this pane.
-    if (m_observed && m_album && &m_album->PhotoList() == m_observed)
-        m_observed->removeObserver(this);
-    m_observed = nullptr;
+    forgetPhotoList(m_album, m_observed, this);
     m_album = nullptr;
 }
 
@@ -450,33 +416,19 @@ void TempPhotoFolderCtl::removePhoto(const QString& photoKey, const QString& fol
 
 // ---------------------------------------------------------------- availability
 
-void TempPhotoFolderCtl::setCommandEnabled(const QString& command, bool enabled, bool force)
-{
-    const auto it = m_enabled.constFind(command);
-    if (!force && it != m_enabled.constEnd() && it.value() == enabled)
-        return;
-    m_enabled.insert(command, enabled);
-    if (QAction* action = m_actions.value(command))
-        action->setEnabled(enabled);
-    if (m_toolAction && m_toolAction->objectName() == command)
-        m_toolAction->setEnabled(enabled);
-    if (m_events)
-        m_events->changeCommandEnabled(command, enabled);
-}
-
-void TempPhotoFolderCtl::updateCommands(bool withCurrent, bool reportAll)
+void TempPhotoFolderCtl::updateCommands(bool withCurrent)
 {
     const bool on = m_paneEnabled && photoList() != nullptr;
     const bool current = on && withCurrent && !m_focusLost && hasCurrentItem();
-    setCommandEnabled(kImport, on, reportAll);
-    setCommandEnabled(kCopy, current, reportAll);
-    setCommandEnabled(kPaste, on && !PhotoClipboard::instance().isEmpty(), reportAll);
-    setCommandEnabled(kExportClipboard, current, reportAll);
-    setCommandEnabled(kDelete, current, reportAll);
+    m_commands.set(kImport, on && m_manager && m_chooseFiles);
+    m_commands.set(kCopy, current);
+    m_commands.set(kPaste, on && m_manager && !PhotoClipboard::instance().isEmpty());
+    m_commands.set(kExportClipboard, current && m_exportToClipboard);
+    m_commands.set(kDelete, current);
     // Photo joining is not offered yet.
-    setCommandEnabled(kJoin, false, reportAll);
-    setCommandEnabled(kFolderNew, false, reportAll);
-    setCommandEnabled(kPrintDigest, current, reportAll);
+    m_commands.set(kJoin, false);
+    m_commands.set(kFolderNew, false);
+    m_commands.set(kPrintDigest, current);
 }
 
 void TempPhotoFolderCtl::viewPressedOnEmptySpace()
@@ -492,13 +444,9 @@ void TempPhotoFolderCtl::viewItemClicked()
 void TempPhotoFolderCtl::viewFocusChanged(bool in)
 {
     m_focusLost = !in;
-    if (in) {
-        if (m_events)
-            m_events->paneFocused(PaneId::TempPhotoFolder);
-        updateCommands(true, true);
-    } else {
-        updateCommands(false);
-    }
+    updateCommands(in);
+    if (in && m_events)
+        m_events->paneFocused(PaneId::TempPhotoFolder);
 }
 
 void TempPhotoFolderCtl::viewContextMenu(const QPoint& globalPos)
@@ -506,10 +454,8 @@ void TempPhotoFolderCtl::viewContextMenu(const QPoint& globalPos)
     if (!m_paneEnabled)
         return;
     updateCommands();
-    // The chosen command runs once the menu has closed.
-    QAction* chosen = m_menu->exec(globalPos);
-    if (chosen && chosen->isEnabled())
-        doCommand(chosen->data().toString());
+    // The chosen item runs its command once the menu has closed.
+    m_menu->exec(globalPos);
 }
 
 // ---------------------------------------------------------------- drag and drop
@@ -524,11 +470,9 @@ QMimeData* TempPhotoFolderCtl::dragMimeData() const
 
 void TempPhotoFolderCtl::viewStartDrag()
 {
-    if (!m_paneEnabled || selectedKeys().isEmpty())
+    if (!m_paneEnabled || selectedKeys().isEmpty() || !m_drag)
         return;
-    auto* drag = new QDrag(m_view);
-    drag->setMimeData(dragMimeData());
-    drag->exec(Qt::MoveAction);
+    m_drag(m_view, dragMimeData(), Qt::MoveAction, Qt::MoveAction);
 }
 
 void TempPhotoFolderCtl::viewDragEnded()
@@ -568,50 +512,22 @@ Qt::DropAction TempPhotoFolderCtl::dropActionFor(const QMimeData* mime, bool fro
 
 bool TempPhotoFolderCtl::dropData(const QMimeData* mime)
 {
-    if (importbusy::isSet())
-        return false;
     PhotoList* list = photoList();
-    if (!m_paneEnabled || !list)
+    if (!m_paneEnabled || !list || importbusy::isSet())
         return false;
     PhotoDragData data;
     if (!PhotoDragData::readFrom(mime, &data) || !data.belongsTo(albumIdentity(*m_album)))
         return false;
-    ImportBusyScope busy;
-    if (!busy.acquired())
-        return false;
-
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    list->setEnableEvent(false);
     m_busy = true;
-    PhotoTransfer transfer(*m_album);
-    QString movedFrom;
-    bool moved = false;
-    for (const QString& text : dragitems::sortedByFileName(data.items())) {
-        const DragItem item = dragitems::parse(text);
-        if (item.isPhoto()) {
-            Photo* photo = list->Item(item.value);
-            if (!photo || photo->FolderKey() == folderkeys::Unsorted)
-                continue;
-            const QString from = photo->FolderKey();
-            if (!transfer.moveToFolder(*photo, folderkeys::Unsorted, 1))
-                break; // the failed row update ends the drop
-            movedFrom = from;
-            moved = true;
-        } else if (item.isFile()) {
-            if (m_manager && !QFileInfo(item.value).isDir())
-                m_manager->ImportFile(item.value, ImportTarget::unsortedBox());
-        }
-    }
-
+    const PhotoDrop::Outcome outcome =
+        PhotoDrop(*m_album, m_manager, PhotoDrop::Receiver::UnsortedBox).drop(data.items(), nullptr);
     m_busy = false;
-    busy.release();
-    list->setEnableEvent(true);
-    if (moved)
-        list->changeFolderKey(movedFrom);
-    list->changeFolderKey(folderkeys::Unsorted);
+    if (outcome.ran)
+        refreshView();
     updateCommands();
     QGuiApplication::restoreOverrideCursor();
-    return true;
+    return outcome.ran;
 }
 
 // ---------------------------------------------------------------- commands
@@ -639,7 +555,8 @@ void TempPhotoFolderCtl::commandImport()
         return;
     const QStringList paths =
         m_chooseFiles ? m_chooseFiles(this, QStringLiteral("写真の取込み"), m_manager->ReadPath(),
-                                      importFilters(generalAlbum()))
+                                      photoimport::importDialogFilters(photoimport::ImportDialog::UnsortedBox,
+                                                                       generalAlbum()))
                       : QStringList();
     if (paths.isEmpty())
         return;

@@ -2,6 +2,8 @@
 
 #include "model/PhotoList.h"
 #include "ui/AlbumPane.h"
+#include "ui/PaneCommands.h"
+#include "ui/PaneHelpers.h"
 
 #include <QFrame>
 #include <QHash>
@@ -72,10 +74,9 @@ public:
     // ---- AlbumPane ----
     PaneId paneId() const override { return PaneId::TempPhotoFolder; }
     QWidget* widget() override { return this; }
-    // The window receives the whole availability at once.
     void setEvents(PaneEvents* events) override;
     void doCommand(const QString& command) override;
-    bool isCommandEnabled(const QString& command) const override { return m_enabled.value(command, false); }
+    bool isCommandEnabled(const QString& command) const override { return m_commands.isEnabled(command); }
     void setPhotoListManager(PhotoListManager* manager) override { m_manager = manager; }
     void setActionMode(const QString& mode) override { m_mode = mode; }
     void setPaneEnabled(bool enabled) override;
@@ -106,7 +107,7 @@ public:
     // Deselects everything and leaves no item current (availability follows).
     void clearCurrent();
     QMenu* popupMenu() const { return m_menu; }
-    QAction* commandAction(const QString& command) const { return m_actions.value(command); }
+    QAction* commandAction(const QString& command) const;
     QAction* toolAction() const { return m_toolAction; }
 
     // ---- drag and drop ----
@@ -123,8 +124,6 @@ public:
     using FileChooser = std::function<QStringList(QWidget* parent, const QString& title, const QString& folder,
                                                   const QStringList& filters)>;
     void setFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
-    // The file dialog filters of the unsorted box for the album kind.
-    static QStringList importFilters(bool generalAlbum);
     // The export of one photo to the clipboard (path, title); by default the
     // image goes to the system clipboard as it is.
     using ClipboardExporter = std::function<bool(const QString& photoPath, const QString& title)>;
@@ -132,7 +131,9 @@ public:
 
     // Recomputes the availability of the commands and reports every change.
     // `withCurrent` false: as without a current item (the pane lost the focus).
-    void updateCommands(bool withCurrent = true, bool reportAll = false);
+    void updateCommands(bool withCurrent = true);
+    // How a drag out of the box runs (default: the system's drag and drop).
+    void setDragRunner(DragRunner runner) { m_drag = std::move(runner); }
 
     // Called by the view.
     void viewPressedOnEmptySpace();
@@ -149,7 +150,6 @@ private:
     bool generalAlbum() const;
     PhotoList* photoList() const;
     bool hasCurrentItem() const;
-    void setCommandEnabled(const QString& command, bool enabled, bool force);
 
     void commandImport();
     void commandCopy();
@@ -165,8 +165,7 @@ private:
     bool m_paneEnabled = false;
     bool m_busy = false; // the pane itself is changing photos
     bool m_focusLost = false;
-    QHash<QString, bool> m_enabled;
-    QHash<QString, QAction*> m_actions;
+    PaneCommands m_commands;
 
     QLabel* m_caption = nullptr;
     QToolBar* m_toolBar = nullptr;
@@ -176,6 +175,7 @@ private:
     QMenu* m_menu = nullptr;
     FileChooser m_chooseFiles;
     ClipboardExporter m_exportToClipboard;
+    DragRunner m_drag;
 };
 
 } // namespace zv::ui

@@ -62,12 +62,12 @@ bool readFromDtdFiles(const QString& sourceName, QByteArray* bytes, QString* err
     return true;
 }
 
-bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error)
+bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error, files::Flush flush)
 {
     QByteArray bytes;
     if (!readFromDtdFiles(sourceName, &bytes, error))
         return false;
-    const files::WriteResult written = files::writeAtomic(targetPath, bytes);
+    const files::WriteResult written = files::writeAtomic(targetPath, bytes, flush);
     if (!written.ok && error)
         *error = written.error;
     return written.ok;
@@ -91,7 +91,7 @@ bool SaveNohinXML(const QString& path, const xmlDoc* doc, const QString& rootNam
                         XmlErrorCode::CopyFailed);
         QString error;
         const QString target = files::join(QFileInfo(path).absolutePath(), options.explanationXslName);
-        if (!copyFromDtdFiles(options.explanationXslBaseName, target, &error))
+        if (!copyFromDtdFiles(options.explanationXslBaseName, target, &error, options.flush))
             return fail(error, XmlErrorCode::CopyFailed);
         sheet = options.explanationXslName;
     }
@@ -104,7 +104,7 @@ bool SaveNohinXML(const QString& path, const xmlDoc* doc, const QString& rootNam
 
     QString error;
     XmlErrorCode code = XmlErrorCode::WriteFailed;
-    if (!writeXmlFile(path, text, options.utf8, &error, &code))
+    if (!writeXmlFile(path, text, options.utf8, &error, &code, options.flush))
         return fail(error, code);
     return true;
 }

@@ -3,6 +3,8 @@
 // Writing the XML files of a delivery image (PHOTO.XML and the management
 // files): header, DOCTYPE, style-sheet instruction and the element tree.
 
+#include "platform/Files.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,6 +22,8 @@ struct NohinXmlOptions {
     // of the element `explanation` of the works explanation file.
     QString explanationXslName;
     QString explanationXslBaseName;
+    // A run that writes a whole image flushes it at its end (files::FileSystemFlush).
+    files::Flush flush = files::Flush::Now;
 };
 
 // `<!DOCTYPE root SYSTEM "dtd">`
@@ -40,7 +44,8 @@ bool readFromDtdFiles(const QString& sourceName, QByteArray* bytes, QString* err
 // Copies the file `sourceName` of the folder "DTDFiles" of the program folder
 // (`sourceName` may hold a sub-folder, e.g. "003201207JH/PHOTO04.DTD"; looked
 // up without regard to case) byte for byte to `targetPath`.
-bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error = nullptr);
+bool copyFromDtdFiles(const QString& sourceName, const QString& targetPath, QString* error = nullptr,
+                      files::Flush flush = files::Flush::Now);
 
 // SaveNohinXML: writes the document's element tree to `path` after
 // nohinHeader(). "photodata" files get the instruction for `styleSheetName`

@@ -76,6 +76,28 @@ struct XPathResult {
 
 void ignoreXPathError(void*, xmlErrorPtr) {}
 
+// The program's documents never declare entities. A declaration stops the
+// parse at once, before any reference could be expanded (an entity referenced
+// thousands of times in attributes takes memory and time without bound).
+thread_local QString* declaredEntity = nullptr;
+
+void stopAtEntity(xmlParserCtxtPtr ctxt, const xmlChar* name)
+{
+    if (declaredEntity && declaredEntity->isNull())
+        *declaredEntity = fromXmlChar(name);
+    xmlStopParser(ctxt);
+}
+
+void refuseEntityDecl(void* ctx, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    stopAtEntity(static_cast<xmlParserCtxtPtr>(ctx), name);
+}
+
+void refuseUnparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    stopAtEntity(static_cast<xmlParserCtxtPtr>(ctx), name);
+}
+
 XPathResult evaluate(const xmlNode* context, const QString& xpath, const QHash<QString, QString>& variables)
 {
     XPathResult result;
@@ -213,20 +235,28 @@ XmlDocument parseXml(const QString& text, XmlParseError* error, const QString& u
             error->reason = QStringLiteral("XMLパーサを準備できません。");
         return XmlDocument();
     }
+    ctxt->sax->entityDecl = refuseEntityDecl;
+    ctxt->sax->unparsedEntityDecl = refuseUnparsedEntityDecl;
+    QString entity;
+    declaredEntity = &entity;
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
         | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES;
     const QByteArray urlBytes = url.toUtf8();
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.constData(), utf8.size(),
                                       url.isEmpty() ? nullptr : urlBytes.constData(), "UTF-8", options);
-    if (doc && !xmlDocGetRootElement(doc)) {
+    declaredEntity = nullptr;
+    if (doc && (!entity.isNull() || !xmlDocGetRootElement(doc))) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }
     if (!doc && error) {
         xmlErrorPtr e = xmlCtxtGetLastError(ctxt);
-        error->reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                        : QStringLiteral("XML文書ではありません。");
-        error->line = e ? e->line : 0;
+        if (!entity.isNull())
+            error->reason = QStringLiteral("実体宣言（%1）を含む文書は読み込めません。").arg(entity);
+        else
+            error->reason = e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                            : QStringLiteral("XML文書ではありません。");
+        error->line = !entity.isNull() && ctxt->input ? ctxt->input->line : (e ? e->line : 0);
         if (error->line > 0) {
             const QStringList lines = text.split(QLatin1Char('\n'));
             if (error->line <= lines.size()) {
@@ -240,18 +270,25 @@ XmlDocument parseXml(const QString& text, XmlParseError* error, const QString& u
     return XmlDocument(doc);
 }
 
+XmlDocument loadXmlQuietly(const QString& path, XmlParseError* error, bool* read)
+{
+    bool ok = false;
+    const QByteArray bytes = files::readAll(path, &ok);
+    if (read)
+        *read = ok;
+    if (!ok) {
+        if (error)
+            error->reason = QStringLiteral("ファイルを読み込めません。");
+        return XmlDocument();
+    }
+    return parseXml(decodeXmlBytes(bytes), error, path);
+}
+
 XmlDocument LoadXml(const QString& path)
 {
     XmlParseError error;
-    bool read = false;
-    QByteArray bytes = files::readAll(path, &read);
-    if (read) {
-        XmlDocument doc = parseXml(decodeXmlBytes(bytes), &error, path);
-        if (doc)
-            return doc;
-    } else {
-        error.reason = QStringLiteral("ファイルを読み込めません。");
-    }
+    if (XmlDocument doc = loadXmlQuietly(path, &error))
+        return doc;
 
     FileCoder& coder = fileCoder();
     if (coder.isAvailable()) {
@@ -259,13 +296,12 @@ XmlDocument LoadXml(const QString& path)
         QDir().mkpath(work);
         if (coder.decode(path, work)) {
             const QString copy = files::join(work, QFileInfo(path).fileName());
-            bytes = files::readAll(copy, &read);
-            if (read) {
-                error = XmlParseError();
-                XmlDocument doc = parseXml(decodeXmlBytes(bytes), &error, copy);
-                if (doc)
-                    return doc;
-            }
+            bool read = false;
+            XmlParseError copyError;
+            if (XmlDocument doc = loadXmlQuietly(copy, &copyError, &read))
+                return doc;
+            if (read)
+                error = copyError;
         }
     }
 

@@ -18,6 +18,7 @@
 //   empty text). Reading an attribute or a text that is not there is not a
 //   failure.
 
+#include "platform/Files.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlText.h"
 
@@ -55,8 +56,15 @@ struct XmlParseError {
 };
 
 // Parses XML text (no network, no DTD loading, no entity expansion;
-// whitespace-only text between elements is dropped). Null on failure.
+// whitespace-only text between elements is dropped). Null on failure, also for
+// a document whose DOCTYPE declares an entity: no file of the program needs
+// one, and expanding them is the way a small file takes unbounded memory.
 XmlDocument parseXml(const QString& text, XmlParseError* error = nullptr, const QString& url = QString());
+
+// Reads and parses a file without a word: no message, no file-coding
+// component. Null when the file cannot be read (`read` false; `error` says
+// so) or does not parse (`error` says why).
+XmlDocument loadXmlQuietly(const QString& path, XmlParseError* error = nullptr, bool* read = nullptr);
 
 // LoadXml: loads the file; when it does not parse, asks the file-coding
 // component to decode it into the working folder and loads that copy. On
@@ -165,10 +173,11 @@ bool SaveXML2(const QString& path, const xmlNode* element);
 // CR LF between lines). Empty for a null document.
 QString MakeXmlCrLf(const xmlDoc* doc);
 
-// Encodes `text` (CP932, or UTF-8 when `utf8`) and writes it atomically. On
-// failure `error`/`code` say why; nothing is shown.
+// Encodes `text` (CP932, or UTF-8 when `utf8`) and writes it atomically,
+// flushed as `flush` says. On failure `error`/`code` say why; nothing is shown.
 bool writeXmlFile(const QString& path, const QString& text, bool utf8 = false,
-                  QString* error = nullptr, XmlErrorCode* code = nullptr);
+                  QString* error = nullptr, XmlErrorCode* code = nullptr,
+                  files::Flush flush = files::Flush::Now);
 
 } // namespace zv
 

@@ -32,7 +32,8 @@ bool saveWithBreaks(const QString& path, const xmlNode* element, const QString& 
 
 } // namespace
 
-bool writeXmlFile(const QString& path, const QString& text, bool utf8, QString* error, XmlErrorCode* code)
+bool writeXmlFile(const QString& path, const QString& text, bool utf8, QString* error, XmlErrorCode* code,
+                  files::Flush flush)
 {
     QByteArray bytes;
     if (utf8) {
@@ -48,7 +49,7 @@ bool writeXmlFile(const QString& path, const QString& text, bool utf8, QString* 
         }
         bytes = encoded.bytes;
     }
-    const files::WriteResult written = files::writeAtomic(path, bytes);
+    const files::WriteResult written = files::writeAtomic(path, bytes, flush);
     if (!written.ok) {
         if (error)
             *error = written.error;

@@ -178,7 +178,16 @@ QString escaped(const QString& text, bool attribute)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        if (!isXmlCharacter(c.unicode()))
+            continue;
         switch (c.unicode()) {
         case '&': out += QStringLiteral("&amp;"); continue;
         case '<': out += QStringLiteral("&lt;"); continue;
@@ -198,6 +207,30 @@ QString escaped(const QString& text, bool attribute)
 }
 
 } // namespace
+
+bool isXmlCharacter(char32_t c)
+{
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r';
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+qsizetype firstNonXmlCharacter(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!isXmlCharacter(c.unicode()))
+            return i;
+    }
+    return -1;
+}
 
 QString escapeText(const QString& text)
 {

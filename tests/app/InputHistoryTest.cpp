@@ -82,6 +82,24 @@ TEST(InputHistory, SavesCp932WithCrLfAndClearsOnYes)
     EXPECT_EQ(ui.questions()[0].text, QStringLiteral("入力履歴をクリアします。よろしいですか？"));
 }
 
+TEST(InputHistory, TextsTheFileCannotHoldAreNotTaken)
+{
+    zvtest::TempDir dir;
+    zv::ScriptedInteraction ui;
+    InputHistory h;
+    EXPECT_TRUE(h.choose(QStringLiteral("x")));
+    EXPECT_FALSE(h.choose(QString::fromUtf8("café")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text,
+              QString::fromUtf8("入力履歴に登録できません。\r\nShift_JISで表せない文字があります：é"));
+    // A text of several lines is no entry, and no message either.
+    EXPECT_FALSE(h.choose(QStringLiteral("a\r\nb")));
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(h.entries(), QStringList({QStringLiteral("x")}));
+    ASSERT_TRUE(h.save(dir.file("usedData.dat")));
+    EXPECT_EQ(zvtest::readFile(dir.file("usedData.dat")), QByteArray("x\r\n"));
+}
+
 TEST(InputHistory, UnwritableFileReportsAndKeepsList)
 {
     zvtest::TempDir dir;

@@ -48,6 +48,22 @@ TEST(RecentAlbums, PathsWithLineBreaksOrTabsAreNotRecorded)
     EXPECT_EQ(again.paths(), QStringList({QStringLiteral("/ok.csa")}));
 }
 
+TEST(RecentAlbums, APathCp932CannotHoldIsRefusedWithAWarning)
+{
+    zvtest::TempDir dir;
+    zv::ScriptedInteraction ui;
+    RecentAlbums r(dir.file("usedfile.ini"));
+    r.load();
+    ASSERT_TRUE(r.putAtHead(QStringLiteral("/ok.csa")));
+    const QByteArray before = zvtest::readFile(dir.file("usedfile.ini"));
+    EXPECT_FALSE(r.putAtHead(QString::fromUtf8("/home/u/café/A.csa")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, QString::fromUtf8("最近使ったファイルに記録できません。\r\n"
+                                                       "Shift_JISで表せない文字があります：é\r\n/home/u/café/A.csa"));
+    EXPECT_EQ(r.paths(), QStringList({QStringLiteral("/ok.csa")}));
+    EXPECT_EQ(zvtest::readFile(dir.file("usedfile.ini")), before);
+}
+
 TEST(RecentAlbums, RemoveAndClear)
 {
     zvtest::TempDir dir;

@@ -89,9 +89,9 @@ TEST(Settings, BasicSettingsClampOnLeavingAndOnSet)
 TEST(Settings, BrandingAndZorvaneIni)
 {
     zvtest::TempDir dir;
-    zvtest::writeFile(dir.file("oem.ini"), zv::cp932::encodeLossy(QStringLiteral(
+    zvtest::writeFile(dir.file("oem.ini"), zv::cp932::encode(QStringLiteral(
         "[OEM]\r\nTITLE=現場写真\r\n[SETTING]\r\nNAME=Genba\r\nREGISTRY=X\r\n"
-        "COMPNAME;株式会社テスト\r\nTAG_MAKE;https://make.example\r\n; TITLE;ignored\r\n")));
+        "COMPNAME;株式会社テスト\r\nTAG_MAKE;https://make.example\r\n; TITLE;ignored\r\n")).bytes);
     const zv::OemInfo o = zv::OemInfo::read(dir.path());
     EXPECT_EQ(o.title, QStringLiteral("現場写真"));
     EXPECT_EQ(o.titleMake, QStringLiteral("現場写真"));
@@ -126,6 +126,8 @@ TEST(Settings, AlbumFileCheckMessages)
     zvtest::writeFile(env.home() + QStringLiteral("/a.csa"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/b.csb"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/t.cst"), current);
+    zvtest::writeFile(env.home() + QStringLiteral("/X.CSA"), current);
+    zvtest::writeFile(env.home() + QStringLiteral("/Y.Csb"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/x.txt"), current);
     zvtest::writeFile(env.home() + QStringLiteral("/old.csa"), "<Album/>");
 
@@ -138,6 +140,8 @@ TEST(Settings, AlbumFileCheckMessages)
         {"/a.csa", true, "", false},
         {"/t.cst", true, "", false},
         {"/b.csb", true, "", true},
+        {"/X.CSA", true, "", false},
+        {"/Y.Csb", true, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -166,7 +166,7 @@ TEST(Standards, CatalogueSelectionChecksTemplateAndEnvironmentBeforeAskingForALo
 
     // Without its line in ykf_template.ini the standard has no template.
     zvtest::writeFile(env.programFile(QStringLiteral("IniFiles/ykf_template.ini")),
-                      zv::cp932::encodeLossy(QStringLiteral("PHOTO_MLIT_H2209.xml,") + kH2209 + QStringLiteral("\r\n")));
+                      zv::cp932::encode(QStringLiteral("PHOTO_MLIT_H2209.xml,") + kH2209 + QStringLiteral("\r\n")).bytes);
     Chooser chooser;
     chooser.path = env.home() + QStringLiteral("/new");
     EXPECT_FALSE(sel.set(chooser));
@@ -272,6 +272,28 @@ TEST(Standards, RecentAlbumsInTheMenu)
     ui.queueAnswer(zv::Answer::Yes);
     EXPECT_TRUE(menu.clearHistory());
     EXPECT_TRUE(menu.recentPaths().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The new album's location dialog opens in "savepath" when that folder
+// exists, else in the documents folder, else at home (never at the root).
+TEST(Standards, NewAlbumLocationOpensWhereTheUserKeepsAlbums)
+{
+    zvtest::AppTestEnv env;
+    zv::ScriptedInteraction ui;
+    prepare();
+    zv::AppState& s = zv::appState();
+    const QString documents = zv::UserSettings::documentsFolder();
+    s.settings.setValue(zv::UserSettings::SavePath, env.home() + QStringLiteral("/gone"));
+    EXPECT_EQ(zv::NewAlbumLocation::initialFolder(), QDir::homePath()) << documents.toStdString();
+    QDir().mkpath(documents);
+    EXPECT_EQ(zv::NewAlbumLocation::initialFolder(), documents);
+    QDir().mkpath(env.home() + QStringLiteral("/albums"));
+    s.settings.setValue(zv::UserSettings::SavePath, env.home() + QStringLiteral("/albums"));
+    EXPECT_EQ(zv::NewAlbumLocation::initialFolder(), env.home() + QStringLiteral("/albums"));
 }
 
 } // namespace

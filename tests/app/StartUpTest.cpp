@@ -1,7 +1,10 @@
 #include "app/AppState.h"
+#include "app/Environment.h"
 #include "app/NewAlbumLocation.h"
 #include "app/StartMenu.h"
 #include "app/StartUp.h"
+#include "app/StartupLog.h"
+#include "model/AlbumTemplate.h"
 #include "platform/IniDocument.h"
 #include "platform/ScriptedInteraction.h"
 #include "platform/TextCodec.h"
@@ -27,6 +30,7 @@ public:
 
     QStringList dialogTitles;
     QStringList treeCommands;
+    QStringList treeCommandsDone; // the commands the tree carries out
     QString templateFolder;
     QString caption;
     bool mainWindowShown = false;
@@ -47,9 +51,17 @@ public:
     AlbumResult buildAlbum(const QString& folder) override
     {
         templateFolder = folder;
+        // A new album reads its template, as the main window's does.
+        if (result == AlbumResult::Created)
+            zv::AlbumTemplate().OpenTemplate(
+                folder + zv::appState().environment.value(zv::EnvironmentList::defaultTemplateName()));
         return result;
     }
-    void sendTreeCommand(const QString& command) override { treeCommands << command; }
+    bool sendTreeCommand(const QString& command) override
+    {
+        treeCommands << command;
+        return treeCommandsDone.contains(command);
+    }
     void showMainWindow(const QString& c, bool) override
     {
         caption = c;
@@ -236,6 +248,51 @@ TEST(StartUp, RelationPathHoldingModeWordsOpensInNormalMode)
     EXPECT_TRUE(host.treeCommands.isEmpty());
     EXPECT_EQ(s.recentAlbums.paths().value(0), plain);
     EXPECT_TRUE(s.commandLineFile.isEmpty());
+}
+
+// The start-up log says a tree command was carried out only when it was:
+// the template's tree master names reach the tree, the master folder window
+// does not exist yet.
+TEST(StartUp, NewAlbumFoldersAreLoggedOnlyWhenMade)
+{
+    zvtest::AppTestEnv env(true);
+    zvtest::writeFile(env.programFile(QStringLiteral("Test.txt")), "");
+    zv::ScriptedInteraction ui;
+    ui.queueAnswer(zv::Answer::No); // "フォルダを開きますか？"
+    TestHost host;
+    host.menuTakesFirstStandard = true;
+    host.treeCommandsDone = {QStringLiteral("StartFolderNew")};
+    QDir().mkpath(env.home() + QStringLiteral("/albums"));
+    host.chosenPath = env.home() + QStringLiteral("/albums/A");
+    StartUp startUp(host);
+    ASSERT_EQ(startUp.run(), StartUp::Outcome::Running) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.treeCommands, QStringList({QStringLiteral("StartFolderNew"), QStringLiteral("MasterFolder")}));
+    EXPECT_EQ(zv::appState().treeMasterFolderNames.value(0), QStringLiteral("着手前及び完成写真"));
+    const QString log = zv::StartupLog::path();
+    zv::StartupLog::close();
+    const QString text = zv::cp932::decode(zvtest::readFile(log));
+    EXPECT_TRUE(text.contains(QStringLiteral(",PhotoFolAutoMake 開始")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",[PhotoFolAutoMake]:StartFolderNew=OK")));
+    EXPECT_FALSE(text.contains(QStringLiteral("MasterFolder=OK")));
+}
+
+// A cancelled location dialog of a Torima start ends the program instead of
+// asking again for ever.
+TEST(StartUp, TorimaStartEndsWhenTheLocationIsCancelled)
+{
+    zvtest::AppTestEnv env(true);
+    zvtest::writeFile(env.programFile(QStringLiteral("Env/ZorvaneC.env")),
+                      "<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n<ZorvaneEnvironment>"
+                      "<ZorvaneEnv Name=\"TemplateFolder\" Value=\"TemplatesI\"/></ZorvaneEnvironment>\r\n");
+    zvtest::writeFile(env.programFile(QStringLiteral("torima/torima_cmblist.xml")),
+                      "<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n<List/>\r\n");
+    zv::ScriptedInteraction ui;
+    TestHost host; // chosenPath empty: the dialog is cancelled
+    StartUp startUp(host);
+    startUp.setCommandLine(zv::CommandLine::parse(QStringLiteral("TORIMAH")));
+    EXPECT_EQ(startUp.run(), StartUp::Outcome::Ended);
+    EXPECT_EQ(host.dialogTitles.size(), 1);
+    EXPECT_TRUE(host.albumClosed);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include "CliHome.h"
+#include "support/XmlLint.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,9 @@ namespace {
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
 using zvtest::CliRun;
+
+// The albums of these tests have findings (empty index data): the export goes on.
+const QString kContinue = QStringLiteral("--continue-on-check-errors");
 
 class ExportVerbTest : public ::testing::Test {
 protected:
@@ -57,20 +61,6 @@ protected:
         ASSERT_EQ(set.status, 0) << set.why();
     }
 
-    // xmllint's verdict on a file against the DTD beside it; empty when valid.
-    static QString validate(const QString& path)
-    {
-        QProcess p;
-        p.setWorkingDirectory(QFileInfo(path).absolutePath());
-        p.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                            QStringLiteral("--nonet"), QFileInfo(path).fileName()});
-        if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
-            return u8("xmllint did not run");
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardError()) + u8("failed");
-    }
-
     static QStringList picFiles(const QString& disk)
     {
         return QDir(disk + u8("/PHOTO/PIC")).entryList(QDir::Files, QDir::Name);
@@ -86,12 +76,12 @@ TEST_F(ExportVerbTest, WritesTheDeliveryImageOfTheWholeAlbum)
 {
     makeAlbum();
     const QString out = dir.file("納品");
-    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--stylesheet")});
+    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--stylesheet"), kContinue});
     ASSERT_EQ(r.status, 0) << r.why();
     EXPECT_EQ(r.out, out + u8("/disk1\n"));
 
     const QString photo = out + u8("/disk1/PHOTO");
-    EXPECT_EQ(validate(photo + u8("/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(photo + u8("/PHOTO.XML")), QString());
     EXPECT_TRUE(QFileInfo::exists(photo + u8("/PHOTO05.XSL")));
     ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG"), u8("P0000002.JPG"), u8("P0000003.JPG")}));
     // Tree order: the folder made first comes first; the files are the
@@ -115,11 +105,11 @@ TEST_F(ExportVerbTest, ExportsOneClassificationFolder)
 {
     makeAlbum();
     const QString out = dir.file("完成分");
-    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--folder"), u8("完成")});
+    const CliRun r = runCli({QStringLiteral("export"), album, out, QStringLiteral("--folder"), u8("完成"), kContinue});
     ASSERT_EQ(r.status, 0) << r.why();
     ASSERT_EQ(picFiles(out + u8("/disk1")), QStringList({u8("P0000001.JPG")}));
     EXPECT_EQ(zvtest::readFile(out + u8("/disk1/PHOTO/PIC/P0000001.JPG")), zvtest::readFile(sources[2]));
-    EXPECT_EQ(validate(out + u8("/disk1/PHOTO/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(out + u8("/disk1/PHOTO/PHOTO.XML")), QString());
 }
 
 TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
@@ -147,7 +137,7 @@ TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
         {{dir.file("無い.csa"), fresh}, 1, u8("無い.csa")},
     };
     for (const Case& c : cases) {
-        const CliRun r = runCli(QStringList{QStringLiteral("export")} + c.args);
+        const CliRun r = runCli(QStringList{QStringLiteral("export"), kContinue} + c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.why();
         EXPECT_TRUE(r.err.contains(c.said)) << c.args.join(' ').toStdString() << "\n" << r.why();
         EXPECT_TRUE(r.out.isEmpty()) << r.why();
@@ -155,7 +145,7 @@ TEST_F(ExportVerbTest, RefusesWhatTheDialogRefuses)
     EXPECT_FALSE(QFileInfo::exists(fresh + u8("/disk1")));
 
     // A media split that the photos fit into still writes one disk.
-    const CliRun split = runCli({QStringLiteral("export"), album, fresh, QStringLiteral("--media"), QStringLiteral("6")});
+    const CliRun split = runCli({QStringLiteral("export"), album, fresh, QStringLiteral("--media"), QStringLiteral("6"), kContinue});
     ASSERT_EQ(split.status, 0) << split.why();
     EXPECT_EQ(split.out, fresh + u8("/disk1\n"));
     EXPECT_EQ(picFiles(fresh + u8("/disk1")).size(), 3);
@@ -262,14 +252,14 @@ TEST_F(ExportVerbTest, AttachedDrawingsAreStoredAndDelivered)
     // The delivery image holds the drawings in tree order under DRA and
     // describes them in PHOTO.XML, which stays valid.
     const QString out = dir.file("納品");
-    const CliRun exported = runCli({QStringLiteral("export"), album, out});
+    const CliRun exported = runCli({QStringLiteral("export"), album, out, kContinue});
     ASSERT_EQ(exported.status, 0) << exported.why();
     const QString photo = out + u8("/disk1/PHOTO");
     EXPECT_EQ(QDir(photo + u8("/DRA")).entryList(QDir::Files, QDir::Name),
               QStringList({u8("D0000001.TIF"), u8("D0000002.TIF"), u8("D0000003.JPG")}));
     EXPECT_EQ(zvtest::readFile(photo + u8("/DRA/D0000002.TIF")), zvtest::readFile(tif2));
     EXPECT_EQ(zvtest::readFile(photo + u8("/DRA/D0000003.JPG")), zvtest::readFile(jpeg));
-    EXPECT_EQ(validate(photo + u8("/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(photo + u8("/PHOTO.XML")), QString());
     const QString xml = zv::cp932::decode(zvtest::readFile(photo + u8("/PHOTO.XML")));
     EXPECT_TRUE(xml.contains(u8("<参考図フォルダ名>PHOTO/DRA</参考図フォルダ名>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(u8("<付加情報>\r\n\t\t\t<参考図ファイル名>D0000001.TIF</参考図ファイル名>\r\n"
@@ -341,7 +331,7 @@ TEST_F(ExportVerbTest, EveryGenerationOfTheShippedStandardsWritesAValidPhotoXml)
         }
 
         const QString folder = out + u8("/disk1/PHOTO");
-        EXPECT_EQ(validate(folder + u8("/PHOTO.XML")), QString());
+        EXPECT_EQ(zvtest::xmllintVerdict(folder + u8("/PHOTO.XML")), QString());
         EXPECT_EQ(zvtest::readFile(folder + u8("/") + u8(c.dtd)),
                   zvtest::readFile(zvtest::installData() + u8("/DTDFiles/") + u8(c.dtdSource)));
         const QString xml = zv::cp932::decode(zvtest::readFile(folder + u8("/PHOTO.XML")));

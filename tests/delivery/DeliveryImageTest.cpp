@@ -1,4 +1,5 @@
 #include "DeliveryFixture.h"
+#include "support/XmlLint.h"
 
 #include "delivery/AlbumExportXmlCore.h"
 #include "delivery/AlbumPersisterXml.h"
@@ -32,20 +33,6 @@ QStringList elementTexts(const QString& xml, const QString& name)
     while (it.hasNext())
         texts << it.next().captured(1);
     return texts;
-}
-
-// xmllint's verdict on the file against the DTD beside it.
-QString validate(const QString& path)
-{
-    QProcess p;
-    p.setWorkingDirectory(QFileInfo(path).absolutePath());
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                        QFileInfo(path).fileName()});
-    if (!p.waitForStarted(10000) || !p.waitForFinished(30000))
-        return u8("xmllint did not run");
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardError()) + u8("failed");
 }
 
 class ExportTest : public DeliveryTest {
@@ -105,11 +92,11 @@ TEST_F(ExportTest, WritesPhotosInTreeOrderWithAValidPhotoXml)
     EXPECT_EQ(elementTexts(xml, u8("ソフトメーカ用TAG")).size(), 5);
     EXPECT_FALSE(xml.contains(u8("参考図フォルダ名")));
     EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"05\">")));
-    EXPECT_EQ(validate(photoDir + u8("/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(photoDir + u8("/PHOTO.XML")), QString());
     // The validation does reject a file the DTD does not allow.
     zvtest::writeFile(photoDir + u8("/BAD.XML"), "<?xml version=\"1.0\"?>\n<!DOCTYPE photodata SYSTEM \"PHOTO05.DTD\">\n"
                                                  "<photodata DTD_version=\"05\"/>\n");
-    EXPECT_NE(validate(photoDir + u8("/BAD.XML")), QString());
+    EXPECT_NE(zvtest::xmllintVerdict(photoDir + u8("/BAD.XML")), QString());
 
     // The album's own flags and order are left alone.
     EXPECT_EQ(album->PhotoList().IndexItem(1)->propertyList().value(u8("写真タイトル")), u8("Bの写真"));
@@ -137,7 +124,7 @@ TEST_F(ExportTest, SplitsOverDisksAndEveryDiskCarriesTheWholePhotoXml)
     EXPECT_EQ(elementTexts(x1, u8("写真ファイル名")).size(), 4);
     EXPECT_EQ(elementTexts(x1, u8("メディア番号")), QStringList({u8("1"), u8("1"), u8("1"), u8("2")}));
     EXPECT_TRUE(QFileInfo::exists(out() + u8("/disk2/PHOTO/PHOTO05.DTD")));
-    EXPECT_EQ(validate(out() + u8("/disk2/PHOTO/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(out() + u8("/disk2/PHOTO/PHOTO.XML")), QString());
     EXPECT_TRUE(QFileInfo::exists(dir.file("user/STDOLOG.LOG")));
 }
 
@@ -155,7 +142,7 @@ TEST_F(ExportTest, OtherGenerationsWriteFilesTheirDtdsAccept)
         const QString xml = xmlOf(out() + u8("/disk1/PHOTO/PHOTO.XML"));
         EXPECT_TRUE(xml.contains(u8("<!DOCTYPE photodata SYSTEM \"%1\">").arg(u8(c.dtd)))) << c.entry;
         EXPECT_TRUE(xml.contains(u8("<photodata DTD_version=\"%1\">").arg(u8(c.version)))) << c.entry;
-        EXPECT_EQ(validate(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString()) << c.entry;
+        EXPECT_EQ(zvtest::xmllintVerdict(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString()) << c.entry;
     }
     // The road-company file carries its own DTD and no trailing tag.
     const QString xml = xmlOf(out() + u8("/disk1/PHOTO/PHOTO.XML"));
@@ -216,7 +203,7 @@ TEST_F(ExportTest, WritesBilevelTiffDrawingsAsGroupFourUnderTheirOwnBlock)
     EXPECT_EQ(elementTexts(xml, u8("付加情報予備")), QStringList({u8("一枚目の予備")}));
     EXPECT_EQ(elementTexts(xml, u8("参考図フォルダ名")), QStringList({u8("PHOTO/DRA")}));
     EXPECT_EQ(xml.count(u8("<付加情報>")), 1);
-    EXPECT_EQ(validate(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString());
+    EXPECT_EQ(zvtest::xmllintVerdict(out() + u8("/disk1/PHOTO/PHOTO.XML")), QString());
 }
 
 TEST_F(ExportTest, ADrawingThatCannotBeDeliveredFailsTheRun)

@@ -1,6 +1,7 @@
 #include "support/AlbumOnDisk.h"
 
 #include "editing/FolderOperations.h"
+#include "editing/PhotoPlacement.h"
 #include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
@@ -67,7 +68,7 @@ protected:
         Photo* photo = manager.AddPhotoFromFile(file);
         EXPECT_NE(photo, nullptr);
         if (photo && path != folderkeys::Unsorted)
-            EXPECT_TRUE(ops.placePhoto(*photo, *ops.folder(path)));
+            EXPECT_TRUE(PhotoPlacement(album).place(*photo, *ops.folder(path), PhotoPlacement::Order::ToEnd));
         return photo;
     }
 
@@ -347,12 +348,49 @@ TEST_F(FolderOperationsTest, PlacedPhotoGoesLastInTheFolderAndInTheAlbum)
     Photo* first = photoIn(u8("A"));
     Photo* loose = photoIn(folderkeys::Unsorted);
     photoIn(folderkeys::Unsorted);
-    ASSERT_TRUE(ops.placePhoto(*loose, *a));
+    ASSERT_TRUE(PhotoPlacement(album).place(*loose, *a, PhotoPlacement::Order::ToEnd));
     EXPECT_EQ(loose->FolderKey(), u8("A"));
     EXPECT_EQ(folderNoOf(*loose), a->FolNumber());
     EXPECT_EQ(pListNoOf(*loose), pListNoOf(*first) + 1);
     EXPECT_EQ(album.PhotoList().GetIndex(loose), album.PhotoList().count());
     EXPECT_EQ(loose->propertyList().value(u8("写真区分")), u8("A"));
+}
+
+// The unsorted box is no classification: a photo placed there keeps its
+// items, and a later placement into a folder fills them from that folder.
+TEST_F(FolderOperationsTest, ThePlacementIntoTheUnsortedBoxAssignsNoItems)
+{
+    make(u8("A"));
+    Photo* photo = photoIn(u8("A"));
+    ASSERT_EQ(photo->propertyList().value(u8("写真区分")), u8("A"));
+    FolderList* box = ops.folder(folderkeys::Unsorted);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PhotoPlacement(album).place(*photo, *box));
+    EXPECT_EQ(photo->FolderKey(), folderkeys::Unsorted);
+    EXPECT_EQ(folderNoOf(*photo), 1);
+    EXPECT_EQ(photo->propertyList().value(u8("写真区分")), u8("A"));
+    EXPECT_EQ(storedItem(*photo, u8("写真区分")), u8("A"));
+
+    Photo* fresh = photoIn(folderkeys::Unsorted);
+    ASSERT_TRUE(PhotoPlacement(album).place(*fresh, *box));
+    EXPECT_EQ(fresh->propertyList().value(u8("写真区分")), QString());
+}
+
+// A row that cannot be written leaves the photo as it was: items, folder
+// key and place in the album.
+TEST_F(FolderOperationsTest, AFailedPlacementChangesNothing)
+{
+    FolderList* a = make(u8("A"));
+    Photo* loose = photoIn(folderkeys::Unsorted);
+    const int place = album.PhotoList().GetIndex(loose);
+    photoIn(folderkeys::Unsorted);
+    ASSERT_TRUE(db().connection().execScript(
+        QStringLiteral("DELETE FROM PHOTOT WHERE PhotoFileName='%1'").arg(loose->PhotoFileName())));
+    EXPECT_FALSE(PhotoPlacement(album).place(*loose, *a, PhotoPlacement::Order::ToEnd));
+    EXPECT_EQ(loose->FolderKey(), folderkeys::Unsorted);
+    EXPECT_EQ(loose->propertyList().value(u8("写真区分")), QString());
+    EXPECT_EQ(album.PhotoList().GetIndex(loose), place);
+    EXPECT_FALSE(ui.messages().isEmpty()); // the store reported it
 }
 
 // ---------------------------------------------------------------- directory import

@@ -288,6 +288,35 @@ TEST_F(PhotoGridModelTest, ColumnWithoutItemIsReported)
     EXPECT_EQ(a.ui.messages().first().text, u8("該当プロパティが存在しません 撮影箇所"));
 }
 
+TEST_F(PhotoGridModelTest, ControlCharactersAreRefusedOnEntry)
+{
+    const QList<Photo*> p = photos(2);
+    show(work);
+    const int place = col("撮影箇所");
+    ASSERT_EQ(grid.commitCell(0, place, u8("右岸側")), PhotoGridModel::CommitResult::Committed);
+    history.clear();
+
+    // Typed, pasted or filled: the cell keeps its value, nothing is stored,
+    // the item is named with the character's code.
+    const QString bad = u8("右岸") + QChar(0x01) + u8("側");
+    EXPECT_EQ(grid.commitCell(0, place, bad), PhotoGridModel::CommitResult::Refused);
+    ASSERT_EQ(a.ui.messages().size(), 1);
+    EXPECT_EQ(a.ui.messages().first().text, u8("「撮影箇所」に使用できない文字（U+0001）が含まれています。"));
+    gridCellBuffer().clear();
+    EXPECT_EQ(grid.pasteCells({0, place, 1, place}, u8("a") + QChar(0x1B) + u8("[2J")), 0);
+    EXPECT_EQ(a.ui.messages().size(), 2); // once for the block, not per cell
+    EXPECT_EQ(a.ui.messages().last().text, u8("「撮影箇所」に使用できない文字（U+001B）が含まれています。"));
+    for (Photo* photo : p)
+        EXPECT_FALSE(a.stored(photo, u8("撮影箇所")).contains(QChar(0x01)));
+    EXPECT_EQ(p[0]->propertyList().value(u8("撮影箇所")), u8("右岸側"));
+    EXPECT_EQ(a.stored(p[0], u8("撮影箇所")), u8("右岸側"));
+    EXPECT_TRUE(history.isEmpty());
+
+    // Tab, CR and LF stay allowed in a multi-line item.
+    EXPECT_EQ(grid.commitCell(0, PhotoGridModel::kTitleColumn, u8("一行目\r\n二行目\t")),
+              PhotoGridModel::CommitResult::Committed);
+}
+
 TEST_F(PhotoGridModelTest, StoredColumnsFollowTheAlbumDefinitionsNotThePhotoItemOrder)
 {
     const QList<Photo*> p = photos(1);

@@ -40,7 +40,7 @@ public:
         album.PhotoList().setPhotoFolder(filesFolder() + u8("/Photo/"));
         album.PhotoList().setStampFolder(filesFolder() + u8("/Stamp/"));
         album.PhotoList().setDraftFolder(filesFolder() + u8("/Draft/"));
-        EXPECT_TRUE(store->database().create(filesFolder() + u8("/album.accdb"), zv::store::schema::StandardKind::Construction));
+        EXPECT_TRUE(store->database().create(filesFolder() + u8("/album.accdb"), zv::managementFolderFor(u8("koji"))));
         album.setStore(store);
         album.FolderList().setStore(store.get());
     }

@@ -61,7 +61,7 @@ struct Fixture {
     Album album;
     Fixture()
     {
-        zvtest::writeFile(dir.file("標準"), cp932::encodeLossy(QString::fromUtf8(kTemplate)));
+        zvtest::writeFile(dir.file("標準"), cp932::encode(QString::fromUtf8(kTemplate)).bytes);
         album.setTemplateFolder(dir.path() + "/");
         album.setStore(store);
         AlbumContext context;

@@ -75,9 +75,12 @@ TEST(FolderList, CopyNumbersFromGreatestValues)
     FolderList* next = t.user(a, "D");
     EXPECT_EQ(t.store.row(next->FolNumber())->POrder, 8);
 
+    // A row that cannot be written leaves no folder behind, in memory either.
     t.store.failInsert = true;
     EXPECT_EQ(t.user(a, "E"), nullptr);
-    EXPECT_NE(a->Item("E"), nullptr); // stays in memory
+    EXPECT_EQ(a->Item("E"), nullptr);
+    EXPECT_EQ(t.user(nullptr, "E"), nullptr);
+    EXPECT_EQ(t.root.Item("E"), nullptr);
 
     // Suspended: memory only.
     t.store.failInsert = false;
@@ -132,6 +135,23 @@ TEST(FolderList, MoveTreeRenumbersOldSiblingsWithoutGaps)
     EXPECT_EQ(e->MoveTree(b), nullptr);
     EXPECT_EQ(b->MoveTree(b), nullptr);
     EXPECT_EQ(e->FullPath(), "B\\E");
+
+    // The rows refuse the move: the tree stays as it is.
+    t.store.failMove = true;
+    EXPECT_EQ(a->MoveTree(b), nullptr);
+    EXPECT_EQ(b->FullPath(), "B");
+    EXPECT_EQ(t.store.row(b->FolNumber())->ParentNo, -1);
+}
+
+TEST(FolderList, CopyWithoutRelativeAddsATopLevelFolder)
+{
+    Tree t;
+    auto source = FolderList::newFolder("M", folderkeys::TypeMaster);
+    FolderList* made = t.root.Copy(nullptr, source.get(), folderkeys::TypeUser);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(t.root.SearchFolder("M"), made);
+    EXPECT_EQ(made->FolderType(), "User");
+    EXPECT_EQ(t.store.row(made->FolNumber())->ParentNo, -1);
 }
 
 TEST(FolderList, SearchRemoveDeletesSubtreeRows)
@@ -143,13 +163,21 @@ TEST(FolderList, SearchRemoveDeletesSubtreeRows)
     FolderList* keep = t.user(&t.root, "AB");
     const int numbers[] = {a->FolNumber(), b->FolNumber(), c->FolNumber()};
 
-    t.root.searchRemove("A");
+    // Rows that cannot be deleted keep the folders in memory too.
+    t.store.failDeleteFolder = true;
+    EXPECT_FALSE(t.root.searchRemove("A"));
+    EXPECT_EQ(t.root.SearchFolder("A\\B\\C"), c);
+    t.store.failDeleteFolder = false;
+
+    EXPECT_TRUE(t.root.searchRemove("A"));
     EXPECT_EQ(t.root.SearchFolder("A"), nullptr);
     EXPECT_EQ(t.root.SearchFolder("AB"), keep);
     for (int n : numbers)
         EXPECT_EQ(t.store.row(n), nullptr) << n;
     EXPECT_EQ(t.store.deletedFolders, QList<int>({numbers[2], numbers[1], numbers[0]}));
-    t.root.searchRemove("nothing"); // no effect
+    EXPECT_FALSE(t.root.searchRemove("nothing"));
+    EXPECT_FALSE(t.root.searchRemove("未整理箱")); // a fixed folder's row stays
+    EXPECT_NE(t.root.SearchFolder("未整理箱"), nullptr);
 }
 
 TEST(FolderList, LoadRepairsForbiddenCharactersAndDuplicates)

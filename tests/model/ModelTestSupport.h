@@ -86,6 +86,8 @@ public:
     bool MoveFolderRow(int folderNo, int newParentNo, int newOrder,
                        const QList<QPair<int, int>>& siblingOrders) override
     {
+        if (failMove)
+            return false;
         if (zv::FolderRow* r = row(folderNo)) {
             r->ParentNo = newParentNo;
             r->POrder = newOrder;
@@ -97,6 +99,8 @@ public:
     }
     bool DeleteFolderRow(int folderNo) override
     {
+        if (failDeleteFolder)
+            return false;
         deletedFolders << folderNo;
         folders.erase(std::remove_if(folders.begin(), folders.end(),
                                      [&](const auto& r) { return r.FolderNo == folderNo; }),
@@ -135,6 +139,8 @@ public:
     bool connected = false;
     bool failConnect = false;
     bool failInsert = false;
+    bool failMove = false;
+    bool failDeleteFolder = false;
     bool failDeletePhoto = false;
 };
 

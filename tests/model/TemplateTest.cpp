@@ -15,8 +15,8 @@ namespace {
 
 void writeTemplate(const QString& path, const QString& body)
 {
-    zvtest::writeFile(path, cp932::encodeLossy(
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n") + body));
+    zvtest::writeFile(path, cp932::encode(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n") + body).bytes);
 }
 
 const char* kTemplate =

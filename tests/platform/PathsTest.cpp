@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -147,4 +148,21 @@ TEST_F(PathsTest, TemporaryFolderIsPrivateToTheProcess)
     EXPECT_TRUE(info.isDir());
     EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
+}
+
+TEST(Files, ExtensionsCompareWithoutCase)
+{
+    struct Case { const char* path; const char* ext; bool has; } cases[] = {
+        {"/a/X.CSA", "csa", true}, {"/a/x.csa", "CSA", true}, {"x.Csb", "csb", true},
+        {"/a.csa/x", "csa", false}, {"C:\\a.csa\\x", "csa", false}, {"/a/xcsa", "csa", false},
+        {"/a/x.csa.bak", "csa", false}, {"", "csa", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zv::files::hasExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.ext)), c.has) << c.path;
+
+    zvtest::TempDir dir;
+    for (const char* name : {"b.ENV", "a.env", "c.Env.txt", "d.xml"})
+        zvtest::writeFile(dir.file(QString::fromUtf8(name)), "x");
+    EXPECT_EQ(zv::files::filesWithExtension(dir.path(), QStringLiteral("env")),
+              QStringList({QStringLiteral("a.env"), QStringLiteral("b.ENV")}));
 }

@@ -29,11 +29,11 @@ TEST(StdoLog, AppendsDatedCp932LinesEndedByCrLfToWhatIsThere)
         log.write(QString::fromUtf8("黒板検索に失敗しました-3"));
         log.write(QStringLiteral("x"));
     }
-    // A character CP932 lacks is dropped, the rest of the line is kept.
+    // A character CP932 lacks is written as its code point.
     StdoLog(path).write(QString::fromUtf8("a\u00e9b"));
     const QByteArray expected = "old\r\n" + datePrefix() + "\x8d\x95\x94\xc2\x8c\x9f\x8d\xf5\x82\xc9\x8e\xb8\x94\x73"
                                 "\x82\xb5\x82\xdc\x82\xb5\x82\xbd-3\r\n"
-        + datePrefix() + "x\r\n" + datePrefix() + "ab\r\n";
+        + datePrefix() + "x\r\n" + datePrefix() + "a<U+00E9>b\r\n";
     EXPECT_EQ(zvtest::readFile(path), expected);
 }
 

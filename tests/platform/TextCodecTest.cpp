@@ -58,3 +58,27 @@ TEST(TextCodec, TruncatesOnCharacterBoundaries)
     EXPECT_EQ(cp932::truncateToBytes(text, 6), text);
     EXPECT_EQ(cp932::truncateToBytes(QStringLiteral("abc"), 0), QString());
 }
+
+TEST(TextCodec, UserDefinedCharactersComeBackAsTheyWereRead)
+{
+    // Every code of the user-defined area F040-F9FC (lead F0-F9, trail 40-7E and 80-FC).
+    QByteArray all;
+    for (int lead = 0xF0; lead <= 0xF9; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            all.append(char(lead));
+            all.append(char(trail));
+        }
+    }
+    const QString text = cp932::decode(all);
+    ASSERT_EQ(text.size(), all.size() / 2);
+    EXPECT_EQ(text.front(), QChar(0xE000));
+    EXPECT_EQ(text.back(), QChar(0xE757));
+    const auto enc = cp932::encode(text);
+    ASSERT_TRUE(enc.ok) << enc.unencodable.size();
+    EXPECT_EQ(enc.bytes, all);
+    EXPECT_EQ(cp932::byteLength(text), all.size());
+    // Private-use characters beyond the area still have no CP932 form.
+    EXPECT_FALSE(cp932::canEncode(QString(QChar(0xE758))));
+}

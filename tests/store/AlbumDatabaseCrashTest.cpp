@@ -6,6 +6,7 @@
 // To cover a further operation, add a step to crashSteps(): what it does for
 // item k, and what must hold in the database once it is done.
 
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabase.h"
 
 #include "CrashSteps.h"
@@ -18,7 +19,7 @@
 #include <random>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -84,7 +85,7 @@ QList<CrashStep> crashSteps()
     steps.append({"choose it for the digest",
                   [](AlbumDatabase& db, int k) {
                       PhotoUpdate u;
-                      u.columns << qMakePair(schema::pcolName(4), QVariant(QStringLiteral("する")));
+                      u.columns << qMakePair(zv::photocolumns::columnName(4), QVariant(QStringLiteral("する")));
                       return db.updatePhoto(photoFile(k), u);
                   },
                   [](AlbumDatabase& db, int k) {
@@ -134,7 +135,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
     const QString path = dir.file(QStringLiteral("crash.accdb"));
     {
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(path, StandardKind::Construction));
+        ASSERT_TRUE(db.create(path, kConstruction));
     }
     const QList<CrashStep> steps = crashSteps();
     std::random_device seeder;
@@ -142,8 +143,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
     std::mt19937 random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
 
-    QMap<int, int> lastStep; // item -> last step reported done
-    int reported = 0;
+    zvtest::CrashProgress progress;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const int first = round * 10000 + 1;
@@ -153,15 +153,9 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
         ASSERT_TRUE(run.ready) << "the child could not open the database";
         ASSERT_TRUE(run.killed()) << "the child ended on its own with " << run.exitCode();
 
-        int inFlight = first;
-        for (const std::string& line : run.lines) {
-            int s = -1, k = 0;
-            if (!zvtest::parseCrashStep(line, &s, &k))
-                continue;
-            lastStep[k] = s;
-            ++reported;
-            inFlight = s + 1 == steps.size() ? k + 1 : k;
-        }
+        progress.read(run, first, int(steps.size()));
+        QMap<int, int>& lastStep = progress.lastStep;
+        const int inFlight = progress.inFlightItem;
 
         AlbumDatabase db;
         ASSERT_TRUE(db.open(path)) << db.lastError().text.toStdString();
@@ -196,7 +190,7 @@ TEST(AlbumDatabaseCrash, KilledWriterLeavesACompleteDatabase)
         if (HasFailure())
             break;
     }
-    EXPECT_GT(reported, 0) << "the child never got an operation done";
+    EXPECT_GT(progress.reported, 0) << "the child never got an operation done";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "store/AlbumDatabase.h"
 
+#include "model/PhotoColumns.h"
+
 #include "AlbumDatabaseTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -12,7 +14,7 @@
 #include <functional>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
     void SetUp() override
     {
         path = dir.file(QStringLiteral("album.accdb"));
-        ASSERT_TRUE(db.create(path, StandardKind::Construction)) << db.lastError().text.toStdString();
+        ASSERT_TRUE(db.create(path, kConstruction)) << db.lastError().text.toStdString();
     }
 
     PhotoRow photoRow(int no, int folderNo = 1, QStringList pcols = {})
@@ -98,7 +100,7 @@ TEST(AlbumDatabaseCreate, FixedFoldersFollowTheStandardKind)
         SCOPED_TRACE(c.rqMode);
         zvtest::TempDir dir;
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(dir.file("a.accdb"), schema::standardKindOf(QString::fromLatin1(c.rqMode))));
+        ASSERT_TRUE(db.create(dir.file("a.accdb"), zv::managementFolderFor(QString::fromLatin1(c.rqMode))));
         EXPECT_EQ(db.folders(), c.rows);
     }
 }
@@ -220,7 +222,7 @@ TEST_F(AlbumDatabaseTest, UpdatePhotoDrivesFlagsAndDigestAndReportsFailure)
     auto set = [&](int column, const QString& value, bool construction = true) {
         PhotoUpdate update;
         update.construction = construction;
-        update.columns << qMakePair(schema::pcolName(column), QVariant(value));
+        update.columns << qMakePair(zv::photocolumns::columnName(column), QVariant(value));
         return db.updatePhoto(file, update);
     };
 
@@ -243,7 +245,7 @@ TEST_F(AlbumDatabaseTest, UpdatePhotoDrivesFlagsAndDigestAndReportsFailure)
     PhotoUpdate keep;
     keep.keepFolderNo = true;
     keep.columns << qMakePair(QStringLiteral("FolderNo"), QVariant(99))
-                 << qMakePair(schema::pcolName(1), QVariant(QStringLiteral("新")));
+                 << qMakePair(zv::photocolumns::columnName(1), QVariant(QStringLiteral("新")));
     ASSERT_TRUE(db.updatePhoto(file, keep));
     EXPECT_EQ(db.photo(file)->folderNo, 1);
     EXPECT_EQ(db.photo(file)->pcol(1), QStringLiteral("新"));
@@ -255,7 +257,7 @@ TEST_F(AlbumDatabaseTest, UpdatePhotoDrivesFlagsAndDigestAndReportsFailure)
 
     // Failures are reported, not silent.
     PhotoUpdate missing;
-    missing.columns << qMakePair(schema::pcolName(1), QVariant(QStringLiteral("x")));
+    missing.columns << qMakePair(zv::photocolumns::columnName(1), QVariant(QStringLiteral("x")));
     EXPECT_FALSE(db.updatePhoto(QStringLiteral("P9999999.JPG"), missing));
     EXPECT_EQ(db.lastError().operation, QStringLiteral("UpdatePhotoData"));
     EXPECT_TRUE(db.lastError().text.contains(QStringLiteral("P9999999.JPG")));
@@ -304,7 +306,7 @@ TEST_F(AlbumDatabaseTest, PhotoOrderDigestOrderAndDeletions)
     EXPECT_FALSE(db.changeDigest({42, 1, false, QString()}));
 
     PhotoUpdate digestOn;
-    digestOn.columns << qMakePair(schema::pcolName(4), QVariant(QStringLiteral("する")));
+    digestOn.columns << qMakePair(zv::photocolumns::columnName(4), QVariant(QStringLiteral("する")));
     ASSERT_TRUE(db.updatePhoto(photoRow(3).photoFileName, digestOn));
     ASSERT_TRUE(db.clearPhotoDigest(3));
     EXPECT_FALSE(db.photo(photoRow(3).photoFileName)->digestFlg);
@@ -436,7 +438,7 @@ TEST_F(AlbumDatabaseTest, HousekeepingRestoresFixedFoldersBeforeRemovingOrphans)
     ASSERT_TRUE(db.deleteFolderRow(1));
     ASSERT_TRUE(db.removeFolderTree(gone->folderNo));
 
-    ASSERT_TRUE(db.deleteDumpData(StandardKind::Construction));
+    ASSERT_TRUE(db.deleteDumpData(kConstruction));
     EXPECT_EQ(db.folders().size(), 2);
     EXPECT_TRUE(db.folder(1));
     EXPECT_TRUE(db.photo(unsorted.photoFileName));
@@ -571,7 +573,7 @@ TEST_F(AlbumDatabaseTest, AttachedDatabaseFolderPaths)
     zvtest::TempDir other;
     {
         AlbumDatabase second;
-        ASSERT_TRUE(second.create(other.file("o.accdb"), StandardKind::Construction));
+        ASSERT_TRUE(second.create(other.file("o.accdb"), kConstruction));
         auto x = second.addFolder(QStringLiteral("外"), QStringLiteral("User"), -1);
         ASSERT_TRUE(second.addFolder(QStringLiteral("内"), QStringLiteral("User"), x->folderNo));
     }
@@ -626,7 +628,7 @@ TEST_F(AlbumDatabaseTest, ColumnsAddedInARolledBackTransactionAreForgotten)
         SqlTransaction tx(db.connection());
         ASSERT_TRUE(tx.begin());
         PhotoUpdate wide;
-        wide.columns << qMakePair(schema::pcolName(schema::kPhotoItemColumns + 5), QVariant(QStringLiteral("x")));
+        wide.columns << qMakePair(zv::photocolumns::columnName(schema::kPhotoItemColumns + 5), QVariant(QStringLiteral("x")));
         ASSERT_TRUE(db.updatePhoto(row.photoFileName, wide));
         EXPECT_EQ(db.pcolColumnCount(), schema::kPhotoItemColumns + 5);
     }

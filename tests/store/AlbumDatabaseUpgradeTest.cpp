@@ -1,4 +1,6 @@
 #include "store/AlbumDatabase.h"
+
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseUpgrade.h"
 
 #include "AlbumDatabaseTestSupport.h"
@@ -9,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace zv::store;
-using zv::store::schema::StandardKind;
+const zv::ManagementFolder kConstruction = zv::managementFolderFor(QStringLiteral("koji"));
 
 namespace {
 
@@ -49,7 +51,7 @@ QString makeOldAlbum(const zvtest::TempDir& dir, const OldAlbum& o)
                           QStringLiteral("PhotoFileName")};
         QVariantList values{photo, 1, photo, QStringLiteral("P%1.JPG").arg(photo, 7, 10, QLatin1Char('0'))};
         for (int n = 1; n <= kOldColumns; ++n) {
-            names << schema::pcolName(n);
+            names << zv::photocolumns::columnName(n);
             if (n == 5) // the old column of "代表写真"
                 values << (photo == 1 ? QStringLiteral("する") : QStringLiteral("しない"));
             else if (n == kOldColumns && !o.lastColumnUsed)
@@ -211,7 +213,7 @@ TEST(AlbumDatabaseUpgrade, CurrentDatabaseIsUnchangedByOpening)
     const QString path = dir.file(QStringLiteral("album.accdb"));
     {
         AlbumDatabase db;
-        ASSERT_TRUE(db.create(path, StandardKind::Construction));
+        ASSERT_TRUE(db.create(path, kConstruction));
         auto folder = db.addFolder(QStringLiteral("A"), QStringLiteral("User"), -1);
         ASSERT_TRUE(folder);
         PhotoRow row;
@@ -229,8 +231,8 @@ TEST(AlbumDatabaseUpgrade, CurrentDatabaseIsUnchangedByOpening)
     AlbumDatabase db;
     ASSERT_TRUE(db.open(path, optionsCounting(&calls)));
     // What opening an album does: housekeeping, then loading.
-    ASSERT_TRUE(db.deleteDumpData(StandardKind::Construction));
-    ASSERT_TRUE(db.ensureFixedFolders(StandardKind::Construction));
+    ASSERT_TRUE(db.deleteDumpData(kConstruction));
+    ASSERT_TRUE(db.ensureFixedFolders(kConstruction));
     EXPECT_EQ(db.folderTree().size(), 3);
     EXPECT_EQ(db.photos().size(), 1);
     EXPECT_EQ(db.drafts().size(), 1);

@@ -13,10 +13,9 @@
 #include "AlbumPersisterTestSupport.h"
 #include "CrashSteps.h"
 
-#include <QMap>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace zv;
@@ -39,11 +38,6 @@ QString folderName(int k)
 QString editedTitle(int k)
 {
     return QStringLiteral("編集済㈱\"%1\"").arg(k);
-}
-
-QString versionName(int v)
-{
-    return QStringLiteral("v%1").arg(v, 7, 10, QLatin1Char('0'));
 }
 
 using AlbumStep = zvtest::CrashStep<AlbumHandle>;
@@ -144,7 +138,7 @@ QList<AlbumStep> albumSteps()
                   }});
     steps.append({"rewrite the album document",
                   [](AlbumHandle& h, int k) {
-                      h.album.PropertyList().setValue(QStringLiteral("アルバム名"), versionName(k));
+                      h.album.PropertyList().setValue(QStringLiteral("アルバム名"), zvtest::DocumentVersions::name(k));
                       return h.savePro();
                   },
                   [](AlbumHandle&, int) { return true; }, // checked on the bytes
@@ -169,20 +163,14 @@ TEST(AlbumPersisterCrash, KilledWriterLeavesAnAlbumThatOpensWhole)
 {
     zvtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("crash.csa"));
-    QByteArray reference;
+    zvtest::DocumentVersions versions;
     {
         zvtest::RecordingInteraction ui;
         AlbumHandle h(path, false);
         ASSERT_TRUE(h.create());
         ASSERT_TRUE(h.addFolder(kHub));
-        h.album.PropertyList().setValue(QStringLiteral("アルバム名"), versionName(0));
-        ASSERT_TRUE(h.savePro());
-        reference = zvtest::readFile(path);
+        ASSERT_TRUE(versions.writeReference(h, path));
     }
-    auto documentOf = [&](int v) {
-        QByteArray bytes = reference;
-        return bytes.replace(versionName(0).toUtf8(), versionName(v).toUtf8());
-    };
 
     const QList<AlbumStep> steps = albumSteps();
     const int documentStep = int(steps.size()) - 1;
@@ -191,9 +179,8 @@ TEST(AlbumPersisterCrash, KilledWriterLeavesAnAlbumThatOpensWhole)
     std::mt19937 random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
 
-    QMap<int, int> lastStep; // item -> last step reported done
+    zvtest::CrashProgress progress;
     int documentVersion = 0;
-    int reported = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const int first = round * 10000 + 1;
@@ -202,50 +189,27 @@ TEST(AlbumPersisterCrash, KilledWriterLeavesAnAlbumThatOpensWhole)
             std::uniform_int_distribution<int>(5'000, 300'000)(random));
         ASSERT_TRUE(run.ready) << "the child could not open the album";
         ASSERT_TRUE(run.killed()) << "the child ended on its own with " << run.exitCode();
-
-        int inFlightItem = first;
-        int inFlightStep = 0;
-        for (const std::string& line : run.lines) {
-            int s = -1, k = 0;
-            if (!zvtest::parseCrashStep(line, &s, &k))
-                continue;
-            lastStep[k] = s;
-            ++reported;
-            if (s == documentStep)
-                documentVersion = k;
-            inFlightItem = s + 1 == steps.size() ? k + 1 : k;
-            inFlightStep = s + 1 == steps.size() ? 0 : s + 1;
-        }
+        progress.read(run, first, int(steps.size()));
+        documentVersion = std::max(documentVersion, progress.lastItemThrough(documentStep));
 
         // The document: the one before the write in flight, or the one after.
         const QByteArray document = zvtest::readFile(path);
-        const bool old = document == documentOf(documentVersion);
-        const bool next = inFlightStep == documentStep && document == documentOf(inFlightItem);
+        const bool old = document == versions.of(documentVersion);
+        const bool next = progress.inFlightStep == documentStep && document == versions.of(progress.inFlightItem);
         ASSERT_TRUE(old || next) << "document of neither version " << documentVersion;
         if (next)
-            documentVersion = inFlightItem;
+            documentVersion = progress.inFlightItem;
 
         zvtest::RecordingInteraction ui;
         AlbumHandle h(path, false);
         ASSERT_TRUE(h.open()) << ui.messages.value(0).text.toStdString();
         EXPECT_EQ(h.store->database().connection().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
                   QStringLiteral("ok"));
-        for (auto it = lastStep.cbegin(); it != lastStep.cend(); ++it) {
-            for (int s = 0; s <= it.value(); ++s)
-                ASSERT_TRUE(steps.at(s).holds(h, it.key())) << steps.at(s).name << " of item " << it.key();
-        }
-        // The step in flight: wholly done or not at all.
-        const AlbumStep& flying = steps.at(inFlightStep);
-        const bool done = flying.holds(h, inFlightItem);
-        const bool undone = flying.holdsBefore(h, inFlightItem);
-        EXPECT_TRUE(done != undone || inFlightStep == documentStep)
-            << flying.name << " of item " << inFlightItem << " is half there";
-        if (done && inFlightStep != documentStep)
-            lastStep[inFlightItem] = inFlightStep;
+        ASSERT_NO_FATAL_FAILURE(zvtest::expectCrashSteps(steps, h, progress, documentStep));
         // Items the album shows are the rows: every photo row is loaded.
         EXPECT_EQ(h.album.PhotoList().count(), int(h.store->database().photos().size()));
-        EXPECT_EQ(h.album.Name(), versionName(documentVersion));
+        EXPECT_EQ(h.album.Name(), zvtest::DocumentVersions::name(documentVersion));
         h.close();
     }
-    EXPECT_GT(reported, 0);
+    EXPECT_GT(progress.reported, 0);
 }

@@ -284,8 +284,12 @@ TEST_F(AlbumPersisterDocument, BrokenDocumentIsReportedAndNotOpened)
     zvtest::RecordingInteraction ui;
     EXPECT_FALSE(handle->open());
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral(
-        "アルバムの仕分け箱情報が壊れています｡\r\nバックアップから復旧するか､サポートに連絡してください。\r\n（")));
+    // Not the classification tree's message: the file and the parser's reason.
+    const QString text = ui.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("アルバムファイル『") + path
+                                + QStringLiteral("』を読み込めません。XML文書として正しくありません。\r\n（"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Premature end of data"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("仕分け箱")));
     EXPECT_FALSE(handle->album.Enabled());
     EXPECT_FALSE(handle->store->IsConnected());
 }
@@ -436,7 +440,7 @@ TEST_F(AlbumPersisterDocument, LabelDataDoesNotPassToTheNextAlbum)
 
 // ---- the database --------------------------------------------------------------------------
 
-TEST_F(AlbumPersisterDocument, MissingTableIsReported)
+TEST_F(AlbumPersisterDocument, MissingTableIsReportedByName)
 {
     {
         store::SqlConnection c;
@@ -447,7 +451,11 @@ TEST_F(AlbumPersisterDocument, MissingTableIsReported)
     EXPECT_FALSE(handle->open());
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("ConnectDB"));
-    EXPECT_EQ(ui.messages[0].text, store::dbmessages::missingTable());
+    // Not the network message: at open a missing table means the file is
+    // no album database.
+    EXPECT_EQ(ui.messages[0].text,
+              store::dbmessages::notAlbumDatabase(albumfiles::databasePath(path),
+                                                  QStringLiteral("テーブル 'DRAFTT' がありません")));
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
 }
 

@@ -178,4 +178,34 @@ inline QString dumpAlbum(const zv::Album& album)
     return out;
 }
 
+// The versions of an album document in the crash tests: each rewrite sets the
+// album name to "v" + the item number in seven digits; version 0 is written
+// first and taken as the reference, which differs from every other version
+// in that name only.
+class DocumentVersions {
+public:
+    static QString name(int v) { return QStringLiteral("v%1").arg(v, 7, 10, QLatin1Char('0')); }
+
+    // Names the handle's album as version 0, rewrites its document and keeps
+    // the bytes.
+    bool writeReference(AlbumHandle& handle, const QString& path)
+    {
+        handle.album.PropertyList().setValue(QStringLiteral("アルバム名"), name(0));
+        if (!handle.savePro())
+            return false;
+        m_reference = readFile(path);
+        return !m_reference.isEmpty();
+    }
+
+    // The bytes of version `v`.
+    QByteArray of(int v) const
+    {
+        QByteArray bytes = m_reference;
+        return bytes.replace(name(0).toUtf8(), name(v).toUtf8());
+    }
+
+private:
+    QByteArray m_reference;
+};
+
 } // namespace zvtest

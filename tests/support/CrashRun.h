@@ -1,12 +1,14 @@
 #pragma once
 
 // Crash runs: a forked child does work and reports each finished piece as a
-// line on a pipe; the parent kills it with SIGKILL at a chosen moment and
-// then checks what is left on disk against what was reported.
+// line on a pipe; the parent kills it with SIGKILL at a chosen moment (or
+// lets it run into a full disk) and then checks what is left on disk against
+// what was reported.
 
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,9 +70,10 @@ inline void read(int fd, std::string& buffer, bool toLineEnd)
 } // namespace crashrun_detail
 
 // Forks a child that runs `child` (which ends with _exit(); returning is
-// _exit(0)), waits for its ready line, lets it run for `delayUs`
-// microseconds, kills it with SIGKILL, reaps it and collects its lines.
-inline CrashRun runAndKill(const std::function<void(CrashChild&)>& child, int delayUs)
+// _exit(0)) and waits for its ready line. With a `delayUs` it lets the child
+// run for that many microseconds, kills it with SIGKILL and reaps it;
+// without one it waits for the child to end by itself. Collects its lines.
+inline CrashRun runChild(const std::function<void(CrashChild&)>& child, std::optional<int> delayUs)
 {
     CrashRun run;
     int fds[2];
@@ -95,9 +98,13 @@ inline CrashRun runAndKill(const std::function<void(CrashChild&)>& child, int de
     run.ready = buffer.compare(0, 2, "O\n") == 0;
     if (run.ready) {
         buffer.erase(0, 2);
-        usleep(useconds_t(delayUs));
+        if (delayUs)
+            usleep(useconds_t(*delayUs));
     }
-    kill(pid, SIGKILL);
+    if (delayUs || !run.ready)
+        kill(pid, SIGKILL);
+    else
+        crashrun_detail::read(fds[0], buffer, false);
     while (waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
     }
     crashrun_detail::read(fds[0], buffer, false);
@@ -109,6 +116,18 @@ inline CrashRun runAndKill(const std::function<void(CrashChild&)>& child, int de
             run.lines.push_back(buffer.substr(start, end - start));
     }
     return run;
+}
+
+// A crash run: the child is killed after `delayUs` microseconds.
+inline CrashRun runAndKill(const std::function<void(CrashChild&)>& child, int delayUs)
+{
+    return runChild(child, delayUs);
+}
+
+// A run to the child's own end (one whose disk fills ends when a step fails).
+inline CrashRun runToEnd(const std::function<void(CrashChild&)>& child)
+{
+    return runChild(child, std::nullopt);
 }
 
 } // namespace zvtest

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
@@ -123,6 +124,50 @@ bool makeGrayJpeg(const QString& path, int width, int height)
 bool makeCmykJpeg(const QString& path, int width, int height)
 {
     return writeJpegWithLibjpeg(path, width, height, 4, JCS_CMYK);
+}
+
+QByteArray decompressionBomb(int claimedWidth, int claimedHeight)
+{
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(8 * 3, JSAMPLE(128));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), int(size));
+    std::free(buffer);
+    jpeg_destroy_compress(&cinfo);
+
+    // The progressive frame header: FF C2, length, precision, height, width.
+    const int sof = int(bytes.indexOf("\xFF\xC2"));
+    if (sof < 0)
+        return {};
+    bytes[sof + 5] = char(claimedHeight >> 8);
+    bytes[sof + 6] = char(claimedHeight & 0xFF);
+    bytes[sof + 7] = char(claimedWidth >> 8);
+    bytes[sof + 8] = char(claimedWidth & 0xFF);
+    return bytes;
+}
+
+bool makeDecompressionBomb(const QString& path, int claimedWidth, int claimedHeight)
+{
+    const QByteArray bytes = decompressionBomb(claimedWidth, claimedHeight);
+    QFile f(path);
+    return !bytes.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 bool makePng(const QString& path, int width, int height, bool alpha)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -32,6 +33,12 @@ bool makeJpegWithExif(const QString& path, int width, int height,
 // JPEGs written through libjpeg with 1 (grey) or 4 (CMYK, Adobe marker) components.
 bool makeGrayJpeg(const QString& path, int width, int height);
 bool makeCmykJpeg(const QString& path, int width, int height);
+
+// A decompression bomb: a tiny progressive JPEG (a few hundred bytes) whose
+// frame header claims `claimedWidth` × `claimedHeight` pixels. Decoding it
+// would take gigabytes for nothing.
+QByteArray decompressionBomb(int claimedWidth = 60000, int claimedHeight = 60000);
+bool makeDecompressionBomb(const QString& path, int claimedWidth = 60000, int claimedHeight = 60000);
 
 // PNG of the quadrant picture: colour type RGBA (alpha) or RGB.
 bool makePng(const QString& path, int width, int height, bool alpha);

@@ -12,11 +12,13 @@
 #include "support/TestSupport.h"
 #include "ui/AlbumUI.h"
 #include "ui/AlbumUIStartUpHost.h"
+#include "ui/FrmCheck.h"
 #include "ui/PlaceholderPane.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPointer>
 
 #include <functional>
 #include <QMenu>
@@ -125,6 +127,7 @@ const PaneId kPanes[] = {PaneId::TempPhotoFolder, PaneId::SortPhotoFolder, PaneI
 
 TEST_F(AlbumUITest, PaneCommandsReachOnlyTheFocusedReceiver)
 {
+    window->doCommand(QStringLiteral("TmpVisible")); // "miseiri" "1" hid the box
     QStringList commands;
     for (const PaneRoute& r : paneRoutes())
         commands << r.command;
@@ -152,6 +155,7 @@ TEST_F(AlbumUITest, PaneCommandsReachOnlyTheFocusedReceiver)
 
 TEST_F(AlbumUITest, TheNamedPanesReceiveTheCommandsOfTheTable)
 {
+    window->doCommand(QStringLiteral("TmpVisible"));
     struct Case {
         const char* command;
         bool box, tree, list;
@@ -289,12 +293,24 @@ TEST_F(AlbumUITest, PaneAvailabilityReachesMenuAndToolBar)
 {
     // Before any report, pane commands are off.
     EXPECT_FALSE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
+    window->setFocusedPane(PaneId::ListPhotoFolder);
     placeholder(PaneId::ListPhotoFolder)->reportCommandEnabled(QStringLiteral("EditDelete"), true);
     EXPECT_TRUE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
     EXPECT_TRUE(window->toolAction(QStringLiteral("EditDelete"))->isEnabled());
+    // Another pane's report does not touch the focused pane's commands...
     placeholder(PaneId::SortPhotoFolder)->reportCommandEnabled(QStringLiteral("EditDelete"), false);
+    EXPECT_TRUE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
+    // ...until it gains the focus: then its whole table counts.
+    window->paneFocused(PaneId::SortPhotoFolder);
     EXPECT_FALSE(window->menuAction(QStringLiteral("EditDelete"))->isEnabled());
     EXPECT_FALSE(window->toolAction(QStringLiteral("EditDelete"))->isEnabled());
+    // A hidden unsorted box is never the target, whatever it reports.
+    placeholder(PaneId::TempPhotoFolder)->reportCommandEnabled(QStringLiteral("EditDelete"), true);
+    window->paneFocused(PaneId::TempPhotoFolder);
+    EXPECT_FALSE(window->unsortedBoxVisible());
+    EXPECT_FALSE(window->isCommandEnabled(QStringLiteral("EditDelete")));
+    window->doCommand(QStringLiteral("EditDelete"));
+    EXPECT_TRUE(placeholder(PaneId::TempPhotoFolder)->receivedCommands().isEmpty());
 
     placeholder(PaneId::ListPhotoFolder)->reportStatus(QStringLiteral("状態"));
     EXPECT_EQ(window->statusText(), QStringLiteral("状態"));
@@ -317,7 +333,8 @@ TEST_F(AlbumUITest, AlbumCommandsFollowTheAlbum)
         EXPECT_TRUE(window->pane(p)->paneEnabled());
         EXPECT_EQ(placeholder(p)->binding().album, session->album());
     }
-    EXPECT_EQ(window->focusedPane(), PaneId::TempPhotoFolder);
+    // "miseiri" "1": the box is hidden, the tree takes the commands first.
+    EXPECT_EQ(window->focusedPane(), PaneId::SortPhotoFolder);
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("【アルバム名】site - ")));
 
     interaction.queueAnswer(zv::Answer::Yes);
@@ -371,6 +388,25 @@ TEST_F(AlbumUITest, DeliveryOutputOpensForTheWholeAlbumFromMenuAndToolBar)
     EXPECT_EQ(runs[0], std::make_pair(true, QString()));
     EXPECT_EQ(runs[1], std::make_pair(true, QString()));
     EXPECT_EQ(runs[2], std::make_pair(false, QStringLiteral("A\\B")));
+}
+
+TEST_F(AlbumUITest, DeliveryCheckOpensFromTheToolBarAndClosesWithTheAlbum)
+{
+    EXPECT_FALSE(window->isCommandEnabled(QStringLiteral("ToolCheck")));
+    openFakeAlbum();
+    ASSERT_TRUE(window->isCommandEnabled(QStringLiteral("ToolCheck")));
+    EXPECT_TRUE(window->menuAction(QStringLiteral("ToolCheck"))->isEnabled());
+    window->toolAction(QStringLiteral("ToolCheck"))->trigger();
+    QPointer<FrmCheck> check = window->checkWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->check().album(), session->album());
+    EXPECT_TRUE(check->check().isAllAlbum());
+
+    interaction.queueAnswer(zv::Answer::Yes);
+    ASSERT_TRUE(window->closeAlbum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(check.isNull());
 }
 
 TEST_F(AlbumUITest, CloseQuestionNoKeepsTheAlbumAndShowsNoStartMenu)

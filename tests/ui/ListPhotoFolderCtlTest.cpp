@@ -55,6 +55,9 @@ protected:
         pane->setEvents(&events);
         manager.setAlbum(&a.album);
         pane->setPhotoListManager(&manager);
+        // The outside windows a pane offers only when it has them.
+        pane->setFileChooser([](QWidget*, const QString&, const QString&, const QStringList&) { return QStringList(); });
+        pane->setExportXmlAction([](const QStringList&) {});
     }
     void TearDown() override { pane.reset(); }
 
@@ -255,6 +258,9 @@ TEST_F(ListPhotoFolderCtlTest, SortNeedsConsecutiveRows)
 
 TEST_F(ListPhotoFolderCtlTest, CommandAvailabilityFollowsNodeSelectionAndClipboard)
 {
+    // Without the window a command needs, it is not offered.
+    ListPhotoFolderCtl bare;
+    EXPECT_FALSE(bare.isCommandEnabled(u8("mnuSortASC")));
     a.addPhoto(work, u8("写真"));
     PaneBinding binding;
     binding.album = &a.album;

@@ -16,17 +16,24 @@ PaneLayout placed()
 
 } // namespace
 
-TEST(PaneLayout, FirstLayoutPlacesSplittersAtTwoFifthsAndHalf)
+// The photo list gets the largest share: the box a fifth, the tree a quarter.
+TEST(PaneLayout, FirstLayoutGivesTheListTheLargestShare)
 {
     EXPECT_EQ(PaneLayout::twipsToPixels(1000, 96), 67);
     PaneLayout l = placed();
-    EXPECT_EQ(l.splitter1Left(), 400);
-    EXPECT_EQ(l.splitter2Left(), 500);
-    EXPECT_EQ(l.box().width, 400);
-    EXPECT_EQ(l.tree().left, 404);
-    EXPECT_EQ(l.tree().width, 96);
-    EXPECT_EQ(l.list().left, 504);
-    EXPECT_EQ(l.list().width, 496);
+    EXPECT_EQ(l.splitter1Left(), 200);
+    EXPECT_EQ(l.splitter2Left(), 454);
+    EXPECT_EQ(l.box().width, 200);
+    EXPECT_EQ(l.tree().left, 204);
+    EXPECT_EQ(l.tree().width, 250);
+    EXPECT_EQ(l.list().left, 458);
+    EXPECT_EQ(l.list().width, 542);
+
+    PaneLayout hidden(67, 4);
+    hidden.setBoxVisible(false);
+    hidden.setClientWidth(1000);
+    EXPECT_EQ(hidden.tree().width, 250);
+    EXPECT_EQ(hidden.list().width, 746);
 }
 
 TEST(PaneLayout, DragClamps)
@@ -38,12 +45,12 @@ TEST(PaneLayout, DragClamps)
         int split1;
         int split2;
     } cases[] = {
-        {"splitter 1 far right stops a margin before splitter 2", 1, 5000, 500 - 67, 500},
-        {"splitter 1 far left stops at the margin", 1, -5000, 67, 500},
-        {"splitter 1 small move", 1, -10, 390, 500},
-        {"splitter 2 far left stops a margin after splitter 1", 2, -5000, 400, 404 + 67},
-        {"splitter 2 far right stops a margin before the edge", 2, 5000, 400, 1000 - 67},
-        {"splitter 2 small move", 2, 30, 400, 530},
+        {"splitter 1 far right stops a margin before splitter 2", 1, 5000, 454 - 67, 454},
+        {"splitter 1 far left stops at the margin", 1, -5000, 67, 454},
+        {"splitter 1 small move", 1, -10, 190, 454},
+        {"splitter 2 far left stops a margin after splitter 1", 2, -5000, 200, 204 + 67},
+        {"splitter 2 far right stops a margin before the edge", 2, 5000, 200, 1000 - 67},
+        {"splitter 2 small move", 2, 30, 200, 484},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,28 +69,28 @@ TEST(PaneLayout, HiddenBoxLetsSplitter2GoToTheMargin)
     PaneLayout l = placed();
     l.setBoxVisible(false);
     // The tree keeps its width: splitter 2 moved left by the box and splitter 1.
-    EXPECT_EQ(l.splitter2Left(), 500 - 404);
+    EXPECT_EQ(l.splitter2Left(), 454 - 204);
     EXPECT_EQ(l.tree().left, 0);
-    EXPECT_EQ(l.tree().width, 96);
+    EXPECT_EQ(l.tree().width, 250);
     EXPECT_EQ(l.box().width, 0);
     l.dragSplitter2(-5000);
     EXPECT_EQ(l.splitter2Left(), 67);
     l.dragSplitter1(100); // splitter 1 is hidden: no drag
-    EXPECT_EQ(l.splitter1Left(), 400);
+    EXPECT_EQ(l.splitter1Left(), 200);
     l.setBoxVisible(true);
-    EXPECT_EQ(l.splitter2Left(), 67 + 404);
+    EXPECT_EQ(l.splitter2Left(), 67 + 204);
 }
 
 TEST(PaneLayout, EnlargingAfterSplitter2WentBeyondTheEdgeResets)
 {
     PaneLayout l = placed();
-    l.dragSplitter2(300); // 800
+    l.dragSplitter2(300); // 754
     l.setClientWidth(600); // splitter 2 now lies beyond the edge
-    EXPECT_EQ(l.splitter1Left(), 240);
-    EXPECT_EQ(l.splitter2Left(), 300);
+    EXPECT_EQ(l.splitter1Left(), 120);
+    EXPECT_EQ(l.splitter2Left(), 274);
     l.setClientWidth(2000); // inside: kept
-    EXPECT_EQ(l.splitter2Left(), 300);
-    EXPECT_EQ(l.list().width, 2000 - 304);
+    EXPECT_EQ(l.splitter2Left(), 274);
+    EXPECT_EQ(l.list().width, 2000 - 278);
     l.setClientWidth(0); // no client area: nothing happens
     EXPECT_EQ(l.clientWidth(), 2000);
 }

@@ -1,32 +1,30 @@
-// The photo information window and the photo tools in the main window as the
+// The photo information window and the photo tools in the desktop as the
 // program builds it: real album files, the tree and list panes, the windows
-// run by a scripted runner.
+// driven while they run modal.
 
-#include "UiTestSupport.h"
+#include "ShippedDesktop.h"
 
 #include "app/AppState.h"
+#include "editing/PhotoGridModel.h"
 #include "editing/PhotoSearch.h"
 #include "imaging/ImageLoader.h"
 #include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
-#include "platform/Paths.h"
-#include "platform/ScriptedInteraction.h"
+#include "model/Photo.h"
+#include "model/PhotoList.h"
 #include "support/PhotoFixtures.h"
 #include "support/TestSupport.h"
 #include "ui/AlbumUI.h"
 #include "ui/AutoEntryDialog.h"
-#include "ui/CsaAlbumSession.h"
 #include "ui/ListPhotoFolderCtl.h"
 #include "ui/PhotoImageView.h"
 #include "ui/PhotoPropertyUI.h"
 #include "ui/PhotoSortDialog.h"
-#include "ui/PhotoTools.h"
 #include "ui/PropertyCtl.h"
 #include "ui/SearchReplaceDialog.h"
 #include "ui/SelectionDialog.h"
 #include "ui/SortPhotoFolderCtl.h"
-#include "ui/TempPhotoFolderCtl.h"
 
 #include <gtest/gtest.h>
 
@@ -46,68 +44,35 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-class PhotoToolsUITest : public ::testing::Test {
+class PhotoToolsUITest : public zvtest::ShippedDesktop {
 protected:
     void SetUp() override
     {
-        zvtest::uiApp();
-        qputenv("XDG_CONFIG_HOME", dir.file(u8("config")).toUtf8());
-        paths::setProgramDir(zvtest::installData());
-        paths::setUserDataDir(dir.file(u8("user")));
-        QDir().mkpath(dir.file(u8("user")));
+        ShippedDesktop::SetUp();
+        ASSERT_EQ(startWithNewAlbum(u8("舗装工事")), StartUp::Outcome::MainWindow)
+            << ui->texts().join(u8("\n")).toStdString();
+        path = window().session()->albumPath();
         QDir().mkpath(dir.file(u8("src")));
-        resetAppState();
-        AppState& s = appState();
-        s.programDir = zvtest::installData();
-        s.userDataDir = dir.file(u8("user"));
-        s.standard.kind = u8("koji");
-        s.settings.load();
-        window = std::make_unique<AlbumUI>();
-        window->setSession(std::make_unique<CsaAlbumSession>());
-        window->setPhotoListManager(&manager);
-        AlbumUIHooks hooks;
-        hooks.defaultPrinterInstalled = [] { return false; };
-        window->setHooks(hooks);
-        window->setPane(std::make_unique<TempPhotoFolderCtl>());
-        auto t = std::make_unique<SortPhotoFolderCtl>();
-        auto l = std::make_unique<ListPhotoFolderCtl>();
-        tree = t.get();
-        list = l.get();
-        list->setWidthsFile(dir.file(u8("user/CSprWth.ini")));
-        PhotoToolHooks tools;
-        tools.runDialog = [this](QDialog& d) {
-            ASSERT_TRUE(script) << d.objectName().toStdString();
-            auto run = std::move(script);
-            script = nullptr;
-            run(d);
-        };
-        tools.chooseFile = [this](QWidget*, const QString&, const QString&, const QStringList& filters, int* filter) {
-            lastFilters = filters;
-            if (filter)
-                *filter = chosenFilter;
-            return chosenFile;
-        };
-        installPhotoTools(*window, *tree, *list, &manager, tools);
-        window->setPane(std::move(t));
-        window->setPane(std::move(l));
-
-        NewAlbumRequest r;
-        r.albumPath = dir.file(u8("site.csa"));
-        r.templateName = u8("国土交通省 デジタル写真管理情報基準 R5年3月版");
-        ASSERT_TRUE(window->newAlbum(r)) << ui.texts().join(u8("\n")).toStdString();
-        path = r.albumPath;
     }
 
-    void TearDown() override
+    Album& album() { return ShippedDesktop::album(); }
+
+    // Runs `body` on the modal window named `name` when it opens by `open`;
+    // the window is closed without a choice afterwards if `body` left it open.
+    template <typename Window>
+    void whileOpen(const QString& name, const std::function<void()>& open, const std::function<void(Window&)>& body)
     {
-        if (window && window->session()->isOpen())
-            window->closeAlbum(true);
-        window.reset();
-        paths::setProgramDir(QString());
-        paths::setUserDataDir(QString());
+        bool seen = false;
+        modals->on(name, [&](QWidget* w) {
+            seen = true;
+            auto* window = qobject_cast<Window*>(w);
+            ASSERT_TRUE(window) << name.toStdString();
+            body(*window);
+        });
+        open();
+        modals->on(name, nullptr);
+        EXPECT_TRUE(seen) << name.toStdString() << " did not open";
     }
-
-    Album& album() const { return *window->session()->album(); }
 
     // `n` photos of `width` × `height` imported into the folder (made when missing).
     QList<Photo*> importInto(const QString& folder, int n, int width = 64, int height = 48,
@@ -123,25 +88,25 @@ protected:
         QString error;
         FolderList* node = Import_FolderNew(album().FolderList(), folder, &error);
         EXPECT_TRUE(node) << error.toStdString();
-        const ImportRunResult result = manager.ImportFiles(files, ImportTarget::folder(*node));
+        const ImportRunResult result = desktop->importer().ImportFiles(files, ImportTarget::folder(*node));
         EXPECT_EQ(result.photos.size(), n);
-        tree->refreshView();
+        tree().refreshView();
         return result.photos;
     }
 
     void showFolder(const QString& folder)
     {
-        tree->changeCurrentFolder(folder);
-        list->changeCurrentFolder(folder);
+        tree().changeCurrentFolder(folder);
+        list().changeCurrentFolder(folder);
     }
 
     void reopen()
     {
-        ASSERT_TRUE(window->closeAlbum(true));
-        ASSERT_TRUE(window->openAlbum(path)) << ui.texts().join(u8("\n")).toStdString();
+        ASSERT_TRUE(window().closeAlbum(true));
+        ASSERT_TRUE(window().openAlbum(path)) << ui->texts().join(u8("\n")).toStdString();
     }
 
-    QString value(const QString& key, const QString& item) const
+    QString value(const QString& key, const QString& item)
     {
         const Photo* p = album().PhotoList().Item(key);
         return p ? p->propertyList().value(item) : u8("<no photo>");
@@ -150,18 +115,13 @@ protected:
     // Opens the photo window from the list on `photo`; `body` runs while it is open.
     void withPhotoWindow(Photo* photo, const std::function<void(PhotoPropertyUI&)>& body)
     {
-        script = [&body](QDialog& d) {
-            auto* w = qobject_cast<PhotoPropertyUI*>(&d);
-            ASSERT_TRUE(w);
-            w->resize(1100, 760);
-            w->show();
-            QCoreApplication::processEvents();
-            body(*w);
-            if (w->isVisible())
-                w->reject();
-        };
-        list->Command_EditPhotoProperty(photo, QString());
-        EXPECT_FALSE(script) << "the photo window did not open";
+        whileOpen<PhotoPropertyUI>(
+            u8("PhotoPropertyUI"), [&] { list().Command_EditPhotoProperty(photo, QString()); },
+            [&](PhotoPropertyUI& w) {
+                w.resize(1100, 760);
+                QCoreApplication::processEvents();
+                body(w);
+            });
     }
 
     static void type(PhotoPropertyUI& w, const char* item, const QString& text)
@@ -172,16 +132,7 @@ protected:
     }
 
     zvtest::TempDir dir;
-    ScriptedInteraction ui;
-    PhotoListManager manager;
-    std::unique_ptr<AlbumUI> window;
-    SortPhotoFolderCtl* tree = nullptr;
-    ListPhotoFolderCtl* list = nullptr;
     QString path;
-    std::function<void(QDialog&)> script;
-    QString chosenFile;
-    int chosenFilter = 0;
-    QStringList lastFilters;
 
 private:
     int m_made = 0;
@@ -265,14 +216,14 @@ TEST_F(PhotoToolsUITest, Drawings_ApprovalForOtherFormats_CloseBoxRemovesThem_De
     const QString draft = zv::albumfiles::filesFolder(path) + u8("/Draft");
 
     // plan.bmp under "すべてのファイル(*.*)": approved, then the close box.
-    chosenFile = dir.file(u8("src/plan.bmp"));
-    ASSERT_TRUE(zvtest::photos::makeBmp(chosenFile, 40, 30));
-    chosenFilter = 1;
+    choosers.drawingFile = dir.file(u8("src/plan.bmp"));
+    ASSERT_TRUE(zvtest::photos::makeBmp(choosers.drawingFile, 40, 30));
+    choosers.drawingFilter = 1;
     withPhotoWindow(photos.at(0), [&](PhotoPropertyUI& w) {
-        ui.queueAnswer(Answer::Yes);
+        ui->queueAnswer(Answer::Yes);
         w.registerDrawing();
-        EXPECT_EQ(lastFilters.last(), u8("すべてのファイル(*.*)"));
-        EXPECT_TRUE(ui.questions().last().text.contains(u8("\r\rBMP形式のファイルの登録には監督職員の承認が必要です。")));
+        EXPECT_EQ(choosers.drawingFilters.last(), u8("すべてのファイル(*.*)"));
+        EXPECT_TRUE(ui->questions().last().text.contains(u8("\r\rBMP形式のファイルの登録には監督職員の承認が必要です。")));
         ASSERT_EQ(w.drawingTable()->rowCount(), 1);
         EXPECT_EQ(w.drawingTable()->item(0, 0)->text(), u8("BMP"));
         EXPECT_EQ(w.drawingTable()->item(0, 3)->text(), u8("plan"));
@@ -283,12 +234,12 @@ TEST_F(PhotoToolsUITest, Drawings_ApprovalForOtherFormats_CloseBoxRemovesThem_De
     EXPECT_TRUE(album().PhotoList().DraftList().count() == 0);
 
     // Drawings 001 and 002 on both photos, saved with "閉じる".
-    chosenFilter = 0;
+    choosers.drawingFilter = 0;
     for (Photo* p : photos) {
         withPhotoWindow(p, [&](PhotoPropertyUI& w) {
             for (const char* name : {"src/a.jpg", "src/b.jpg"}) {
-                chosenFile = dir.file(u8(name));
-                ASSERT_TRUE(zvtest::photos::makeJpeg(chosenFile, 30, 20));
+                choosers.drawingFile = dir.file(u8(name));
+                ASSERT_TRUE(zvtest::photos::makeJpeg(choosers.drawingFile, 30, 20));
                 w.registerDrawing();
             }
             EXPECT_EQ(w.drawingTable()->rowCount(), 2);
@@ -300,12 +251,12 @@ TEST_F(PhotoToolsUITest, Drawings_ApprovalForOtherFormats_CloseBoxRemovesThem_De
     // Deleting A's 002, then editing B in the grid.
     withPhotoWindow(photos.at(0), [&](PhotoPropertyUI& w) {
         w.drawingTable()->setCurrentCell(1, 2);
-        ui.queueAnswer(Answer::Yes);
+        ui->queueAnswer(Answer::Yes);
         w.deleteDrawing();
         EXPECT_EQ(w.drawingTable()->rowCount(), 1);
         w.closeButton();
     });
-    PhotoGridModel& grid = list->grid();
+    PhotoGridModel& grid = list().grid();
     const int row = grid.rowOfPhoto(photos.at(1)->key());
     ASSERT_EQ(grid.commitCell(row, PhotoGridModel::kTitleColumn, u8("B の題")), PhotoGridModel::CommitResult::Committed);
     EXPECT_EQ(value(photos.at(1)->key(), u8("参考図ファイル名002")), bSecond);
@@ -324,70 +275,62 @@ TEST_F(PhotoToolsUITest, SearchSortSelectionAndAutoEntryFromTheirCommands)
     showFolder(u8("工区"));
     const char* titles[] = {"B", "C", "A"};
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(list->grid().commitCell(list->grid().rowOfPhoto(photos.at(i)->key()), PhotoGridModel::kTitleColumn,
+        ASSERT_EQ(list().grid().commitCell(list().grid().rowOfPhoto(photos.at(i)->key()), PhotoGridModel::kTitleColumn,
                                           u8(titles[i])),
                   PhotoGridModel::CommitResult::Committed);
 
     // "検索と置換" from the tree: the hit is selected in the list.
-    EXPECT_TRUE(tree->isCommandEnabled(u8("EditFolderSearch")));
-    script = [&](QDialog& d) {
-        auto* s = qobject_cast<SearchReplaceDialog*>(&d);
-        ASSERT_TRUE(s);
+    EXPECT_TRUE(tree().isCommandEnabled(u8("EditFolderSearch")));
+    whileOpen<SearchReplaceDialog>(u8("SearchReplace"), [&] { tree().doCommand(u8("EditFolderSearch")); }, [&](SearchReplaceDialog& dialog) {
+        auto* s = &dialog;
         EXPECT_EQ(s->folderLabel()->text(), u8("工区"));
         s->textBox(0)->setText(u8("C"));
         s->itemChoice(0)->setCurrentText(u8("写真タイトル"));
         EXPECT_EQ(s->findNext(), PhotoSearch::Step::Found);
         s->reject();
-    };
-    tree->doCommand(u8("EditFolderSearch"));
-    EXPECT_EQ(list->currentPhoto(), photos.at(1)->key());
+    });
+    EXPECT_EQ(list().currentPhoto(), photos.at(1)->key());
     EXPECT_EQ(SearchConditions::kept().conditions[0].text, u8("C"));
 
     // The list's column sort goes through the same sort.
-    list->setActiveCell(list->grid().rowOfPhoto(photos.at(0)->key()), PhotoGridModel::kTitleColumn);
-    ui.queueAnswer(Answer::Yes);
-    list->sortByActiveColumn(true);
-    EXPECT_EQ(list->grid().photoKeyAt(list->grid().firstPhotoRow()), photos.at(2)->key());
+    list().setActiveCell(list().grid().rowOfPhoto(photos.at(0)->key()), PhotoGridModel::kTitleColumn);
+    ui->queueAnswer(Answer::Yes);
+    list().sortByActiveColumn(true);
+    EXPECT_EQ(list().grid().photoKeyAt(list().grid().firstPhotoRow()), photos.at(2)->key());
     // "並べ替え": descending by title.
-    EXPECT_TRUE(window->isCommandEnabled(u8("EditSort")));
-    script = [&](QDialog& d) {
-        auto* s = qobject_cast<PhotoSortDialog*>(&d);
-        ASSERT_TRUE(s);
+    EXPECT_TRUE(window().isCommandEnabled(u8("EditSort")));
+    list().selectRows({});
+    whileOpen<PhotoSortDialog>(u8("EditSort"), [&] { window().doCommand(u8("EditSort")); }, [&](PhotoSortDialog& dialog) {
+        auto* s = &dialog;
         EXPECT_TRUE(s->okButton()->isEnabled());
         s->setKey(0, u8("写真タイトル"), false);
         s->okButton()->click();
-    };
-    list->selectRows({});
-    window->doCommand(u8("EditSort"));
+    });
     QStringList order;
-    for (int r = list->grid().firstPhotoRow(); r < list->grid().rowCount(); ++r)
-        order << list->grid().photoKeyAt(r);
+    for (int r = list().grid().firstPhotoRow(); r < list().grid().rowCount(); ++r)
+        order << list().grid().photoKeyAt(r);
     EXPECT_EQ(order, QStringList({photos.at(1)->key(), photos.at(0)->key(), photos.at(2)->key()}));
 
     // "選択ダイアログ" of the list.
-    script = [&](QDialog& d) {
-        auto* s = qobject_cast<SelectionDialog*>(&d);
-        ASSERT_TRUE(s);
+    whileOpen<SelectionDialog>(u8("SelCheck"), [&] { list().doCommand(u8("SelCheck")); }, [&](SelectionDialog& dialog) {
+        auto* s = &dialog;
         s->setTarget(BulkSelection::Target::FolderAndBelow);
-        ui.queueAnswer(Answer::Yes);
+        ui->queueAnswer(Answer::Yes);
         s->actionButton(BulkSelection::Action::PrintOff)->click();
         s->accept();
-    };
-    list->doCommand(u8("SelCheck"));
-    EXPECT_TRUE(ui.questions().last().text.endsWith(u8("動作： 印刷をしない\r\n対象： 「工区」フォルダ以下の全写真")));
+    });
+    EXPECT_TRUE(ui->questions().last().text.endsWith(u8("動作： 印刷をしない\r\n対象： 「工区」フォルダ以下の全写真")));
     EXPECT_EQ(value(photos.at(0)->key(), u8("印刷対象")), u8("しない"));
 
     // "フォルダ名自動入力設定".
-    EXPECT_TRUE(window->isCommandEnabled(u8("PhotoFolderKeySettei")));
-    script = [&](QDialog& d) {
-        auto* s = qobject_cast<AutoEntryDialog*>(&d);
-        ASSERT_TRUE(s);
+    EXPECT_TRUE(window().isCommandEnabled(u8("PhotoFolderKeySettei")));
+    whileOpen<AutoEntryDialog>(u8("PhotoFolderKeySettei"), [&] { window().doCommand(u8("PhotoFolderKeySettei")); }, [&](AutoEntryDialog& dialog) {
+        auto* s = &dialog;
         EXPECT_TRUE(s->setLevel(u8("撮影箇所"), 3));
         EXPECT_TRUE(s->apply());
         s->reject();
-    };
-    window->doCommand(u8("PhotoFolderKeySettei"));
-    EXPECT_EQ(ui.lastShown().text, u8("設定しました"));
+    });
+    EXPECT_EQ(ui->lastShown().text, u8("設定しました"));
     const QStringList keys = {photos.at(0)->key(), photos.at(1)->key()};
     reopen();
     EXPECT_EQ(album().SetFolder().PhotoPropertyList().value(u8("撮影箇所")), u8("3"));
@@ -403,8 +346,8 @@ TEST_F(PhotoToolsUITest, PhotoWindowScreenshot)
     const QList<Photo*> photos = importInto(u8("舗装工\\表層"), 1, 1600, 1200,
                                             {{u8("Exif.Image.Make"), u8("Maker")}, {u8("Exif.Image.Model"), u8("M-1")}});
     showFolder(u8("舗装工\\表層"));
-    chosenFile = dir.file(u8("src/平面図.jpg"));
-    ASSERT_TRUE(zvtest::photos::makeJpeg(chosenFile, 300, 200));
+    choosers.drawingFile = dir.file(u8("src/平面図.jpg"));
+    ASSERT_TRUE(zvtest::photos::makeJpeg(choosers.drawingFile, 300, 200));
     withPhotoWindow(photos.first(), [&](PhotoPropertyUI& w) {
         type(w, "写真タイトル", u8("東区 表層 転圧状況"));
         type(w, "撮影箇所", u8("東区1丁目"));

@@ -3,6 +3,7 @@
 
 #include "board/BlackboardRetrieval.h"
 #include "editing/FolderOperations.h"
+#include "editing/PhotoPlacement.h"
 #include "import/PhotoListManager.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
@@ -95,7 +96,7 @@ protected:
         Photo* photo = manager.AddPhotoFromFile(file);
         EXPECT_NE(photo, nullptr);
         if (photo && path != folderkeys::Unsorted)
-            EXPECT_TRUE(ops->placePhoto(*photo, *ops->folder(path)));
+            EXPECT_TRUE(PhotoPlacement(album).place(*photo, *ops->folder(path), PhotoPlacement::Order::ToEnd));
         return photo;
     }
 

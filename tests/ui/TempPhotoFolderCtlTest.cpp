@@ -16,6 +16,7 @@
 #include "support/PhotoFixtures.h"
 #include "support/TestSupport.h"
 #include "ui/TempPhotoFolderCtl.h"
+#include "import/PhotoImportRules.h"
 #include "ui/UnsortedPhotoModel.h"
 
 #include <gtest/gtest.h>
@@ -562,7 +563,7 @@ TEST_F(UnsortedBoxTest, ImportUsesTheBoxFiltersAndTarget)
     EXPECT_TRUE(seenFilters[1].startsWith(u8("イメージファイル(")));
     ASSERT_EQ(pane.shownKeys().size(), 1);
     EXPECT_EQ(photo(pane.shownKeys()[0])->propertyList().value(photokeys::PhotoTitle), u8("x"));
-    EXPECT_EQ(TempPhotoFolderCtl::importFilters(true).size(), 1);
+    EXPECT_EQ(zv::photoimport::importDialogFilters(zv::photoimport::ImportDialog::UnsortedBox, true).size(), 1);
 }
 
 TEST_F(UnsortedBoxTest, StampsAreReadOnlyForVisibleRows)

@@ -161,6 +161,58 @@ TEST(SaveXML, RoundTripsAwkwardTextsInCp932)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+TEST(SaveXML, NeverWritesACharacterXmlForbids)
+{
+    // Control characters other than tab, CR and LF, an unpaired surrogate and
+    // U+FFFF cannot stand in XML 1.0, not even as references: they are left
+    // out of element text and attribute values, the rest stays as it was.
+    const QString bad = u("a") + QChar(0x01) + u("b") + QChar(0x1F) + u("c") + QChar(0xD800) + u("d")
+        + QChar(0xFFFF) + u("e") + QChar(0x0B) + u("f\tg");
+    EXPECT_EQ(escapeText(bad), u("abcdef\tg"));
+    EXPECT_EQ(escapeAttribute(bad), u("abcdef&#9;g"));
+    EXPECT_EQ(escapeText(u("写真😀&")), u("写真😀&amp;")); // a surrogate pair is one character
+
+    zvtest::TempDir dir;
+    ScriptedInteraction ui;
+    XmlDocument doc = XmlDocument::create(u("r"));
+    xmlNodePtr item = nullptr;
+    ASSERT_TRUE(AppendNode2(doc.root(), u("item"), u("床掘") + QChar(0x01) + u("\r\n工"), &item));
+    ASSERT_TRUE(setAttribute(item, u("note"), u("x") + QChar(0x08) + u("y")));
+    const QString path = dir.file(u("control.xml"));
+    ASSERT_TRUE(SaveXML(path, doc.root()));
+    for (char c = 0x01; c < 0x20; ++c) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            EXPECT_FALSE(zvtest::readFile(path).contains(c)) << int(c);
+    }
+    XmlDocument back = LoadXml(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(GetNodeText(back.root(), u("item")), u("床掘\r\n工"));
+    EXPECT_EQ(GetAttribute(firstChildElement(back.root(), u("item")), u("note")), u("xy"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    struct Case { QString text; qsizetype first; };
+    const Case firsts[] = {
+        {u("写真\t\r\n😀"), -1}, {u("ab") + QChar(0x7), 2}, {QChar(0xDC00) + u("x"), 0},
+        {u("x") + QChar(0xD83D), 1}, {u("x") + QChar(0xFFFE), 1}, {QString(QChar(0x7F)), -1},
+    };
+    for (const Case& c : firsts)
+        EXPECT_EQ(firstNonXmlCharacter(c.text), c.first) << c.text.toStdString();
+}
+
+TEST(SaveXML, SavesUserDefinedCharactersOfAFileItRead)
+{
+    zvtest::TempDir dir;
+    ScriptedInteraction ui;
+    // A title holding the first and the last user-defined character.
+    const QString path = dir.file(u("gaiji.xml"));
+    zvtest::writeFile(path, QByteArray("<?xml version=\"1.0\" encoding=\"shift_jis\" ?>\r\n<r><t>\x8e\xca\xf0\x40\xf9\xfc</t></r>"));
+    XmlDocument doc = LoadXml(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(SaveXML(path, doc.root()));
+    EXPECT_TRUE(zvtest::readFile(path).contains(QByteArray("<t>\x8e\xca\xf0\x40\xf9\xfc</t>")));
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST(SaveXML, RefusesCharactersCp932CannotHold)
 {
     zvtest::TempDir dir;

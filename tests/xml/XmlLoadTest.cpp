@@ -80,7 +80,7 @@ TEST(LoadXml, DecodesUtf8WhenTheFileSaysSo)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-TEST(LoadXml, NeverExpandsExternalEntities)
+TEST(LoadXml, RefusesDocumentsThatDeclareEntities)
 {
     zvtest::TempDir dir;
     ScriptedInteraction ui;
@@ -91,40 +91,45 @@ TEST(LoadXml, NeverExpandsExternalEntities)
     const QString secretUrl = u("file://") + secret;
     const QString peUrl = u("file://") + pe;
 
-    struct Case { const char* name; QString text; };
+    // One 50 KB entity referenced 20,000 times in an attribute would expand to
+    // a gigabyte on every read of the attribute.
+    const QString bomb = u("<!DOCTYPE r [<!ENTITY e \"") + QString(50 * 1024, QLatin1Char('x')) + u("\">]><r a=\"")
+        + u("&e;").repeated(20000) + u("\"/>");
+    struct Case { const char* name; QString text; const char* entity; };
     const Case cases[] = {
-        {"general entity", u("<?xml version=\"1.0\" encoding=\"shift_jis\"?>\n<!DOCTYPE r [<!ENTITY x SYSTEM \"")
-                               + secretUrl + u("\">]>\n<r a=\"1\">&x;</r>")},
-        {"relative general entity", u("<!DOCTYPE r [<!ENTITY x SYSTEM \"secret.txt\">]><r a=\"1\">&x;</r>")},
-        {"parameter entity", u("<!DOCTYPE r [<!ENTITY % p SYSTEM \"") + peUrl + u("\"> %p;]><r a=\"1\">x</r>")},
-        {"external subset", u("<!DOCTYPE r SYSTEM \"") + peUrl + u("\"><r a=\"1\">x</r>")},
+        {"external general entity", u("<?xml version=\"1.0\" encoding=\"shift_jis\"?>\n<!DOCTYPE r [<!ENTITY x SYSTEM \"")
+                                        + secretUrl + u("\">]>\n<r a=\"1\">&x;</r>"), "x"},
+        {"relative general entity", u("<!DOCTYPE r [<!ENTITY x SYSTEM \"secret.txt\">]><r a=\"1\">&x;</r>"), "x"},
+        {"parameter entity", u("<!DOCTYPE r [<!ENTITY % p SYSTEM \"") + peUrl + u("\"> %p;]><r a=\"1\">x</r>"), "p"},
+        {"internal entity in content", u("<!DOCTYPE r [<!ENTITY c \"髙木 &amp; 子\">]>\n<r><n>&c;</n></r>"), "c"},
+        {"unparsed entity", u("<!DOCTYPE r [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u.bin\" NDATA n>]><r/>"), "u"},
+        {"expansion in an attribute", bomb, "e"},
     };
     for (const Case& c : cases) {
+        XmlParseError error;
+        EXPECT_FALSE(parseXml(c.text, &error)) << c.name;
+        EXPECT_EQ(error.reason, u("実体宣言（") + u(c.entity) + u("）を含む文書は読み込めません。")) << c.name;
+
         const QString path = dir.file(u("entity.xml"));
         zvtest::writeFile(path, c.text.toUtf8());
-        XmlDocument doc = LoadXml(path);
-        ASSERT_TRUE(doc) << c.name;
-        EXPECT_EQ(GetAttribute(doc.root(), u("a")), u("1")) << c.name;
-        EXPECT_EQ(GetAttribute(doc.root(), u("b")), QString()) << c.name;
-        EXPECT_FALSE(nodeText(doc.root()).contains(u("TOPSECRET"))) << c.name;
-        EXPECT_FALSE(nodeText(doc.root()).contains(u("LEAKED"))) << c.name;
-        EXPECT_FALSE(xmlText(doc.get()).contains(u("TOPSECRET"))) << c.name;
+        ui.clear();
+        EXPECT_FALSE(LoadXml(path)) << c.name;
+        ASSERT_EQ(ui.messages().size(), 1) << c.name;
+        EXPECT_TRUE(ui.messages().first().text.startsWith(path + u("の読み込みに失敗しました。"))) << c.name;
+        EXPECT_TRUE(ui.messages().first().text.endsWith(error.reason)) << c.name;
+        EXPECT_FALSE(ui.messages().first().text.contains(u("TOPSECRET"))) << c.name;
     }
 
-    // An internal entity is written as its text, so the saved file reads back
-    // without the DOCTYPE that declared it.
-    const QString path = dir.file(u("internal.xml"));
-    zvtest::writeFile(path, cp932Bytes(u("<?xml version=\"1.0\" encoding=\"shift_jis\"?>\n"
-                                         "<!DOCTYPE r [<!ENTITY c \"髙木 &amp; 子\"><!ENTITY x SYSTEM \"")
-                                       + secretUrl + u("\">]>\n<r><n>&c;</n><s>&x;</s></r>")));
+    // A DOCTYPE without declarations (the delivery files name their DTD) is
+    // read, and the external subset is never loaded.
+    ui.clear();
+    const QString path = dir.file(u("external.xml"));
+    zvtest::writeFile(path, (u("<!DOCTYPE r SYSTEM \"") + peUrl + u("\"><r a=\"1\">x&amp;y</r>")).toUtf8());
     XmlDocument doc = LoadXml(path);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(GetNodeText(doc.root(), u("n")), u("髙木 & 子"));
-    EXPECT_EQ(xmlText(doc.root()), u("<r><n>髙木 &amp; 子</n><s></s></r>"));
-    ASSERT_TRUE(SaveXML(path, doc.root()));
-    XmlDocument back = LoadXml(path);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(GetNodeText(back.root(), u("n")), u("髙木 & 子"));
+    EXPECT_EQ(GetAttribute(doc.root(), u("a")), u("1"));
+    EXPECT_EQ(GetAttribute(doc.root(), u("b")), QString());
+    EXPECT_EQ(nodeText(doc.root()), u("x&y"));
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
