@@ -10,6 +10,7 @@
 #include "backup/ImportCommands.h"
 #include "backup/MergeTexts.h"
 #include "cli/CliHome.h"
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseError.h"
 #include "xml/XmlHelpers.h"
 
