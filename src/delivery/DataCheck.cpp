@@ -20,8 +20,6 @@
 #include "xml/XmlHelpers.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QRegularExpression>
 
 namespace zv {
@@ -527,13 +525,10 @@ void DataCheck::validateRenderedFiles()
             PhotoXmlWriter writer(*m_album, image, options, plan.setting, plan.kind);
             writer.setCombinedStandard(plan.combinedStandard);
             writer.setStyleSheetName(StyleSheetFor(m_album->TemplateName()));
-            QElapsedTimer dbg; dbg.start();
             const QString text = writer.render();
-            fprintf(stderr, "render %lld\n", dbg.elapsed()); dbg.restart();
             if (!text.isEmpty())
                 validate(plan.setting.XMLName.isEmpty() ? QStringLiteral("PHOTO.XML") : plan.setting.XMLName, text,
                          writer.dtd());
-            fprintf(stderr, "validate %lld\n", dbg.elapsed());
         }
     }
     if (m_works && m_works->nohin) {

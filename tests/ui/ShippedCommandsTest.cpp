@@ -248,7 +248,9 @@ TEST_F(ShippedCommands, EveryEnabledCommandDoesSomething)
              "TempPhotoFolder:TmpVisible", "ListPhotoFolder pane:EditPhotoInportFile",
              "ListPhotoFolder pane:EditPhotoExportDisk", "ListPhotoFolder pane:EditPhotoExportClipboard",
              "ListPhotoFolder pane:mnuSortASC", "ListPhotoFolder pane:mnuSortDESC",
-             "SortPhotoFolder pane:EditFolderOrder"})
+             "SortPhotoFolder pane:EditFolderOrder", "TempPhotoFolder:FileSaveAs", "TempPhotoFolder:FileBackup",
+             "TempPhotoFolder:FilePrintSetting", "TempPhotoFolder:FilePrintDirect", "TempPhotoFolder:ToolCheck",
+             "TempPhotoFolder:FileInportAlbum", "TempPhotoFolder:FileInportXml"})
         EXPECT_TRUE(effective.contains(u8(c))) << c;
 
     // A command that was never enabled: a feature not built yet. Run by its
@@ -260,8 +262,7 @@ TEST_F(ShippedCommands, EveryEnabledCommandDoesSomething)
     for (const ToolButtonEntry& b : toolButtons())
         if (!everEnabled.contains(b.key))
             never << b.key;
-    for (const char* c : {"FileSaveAs", "FileSaveTemplate", "FilePrintSetting", "ToolCheck", "EditSort",
-                          "EditPhotoJoinPhoto", "JpegXMP_Inport", "ToolMasterEdit"})
+    for (const char* c : {"FileSaveTemplate", "EditSort", "EditPhotoJoinPhoto", "JpegXMP_Inport", "ToolMasterEdit"})
         EXPECT_TRUE(never.contains(u8(c))) << c << " is offered though it is not built";
     for (const Focus& focus : focuses) {
         for (const QString& command : never) {
