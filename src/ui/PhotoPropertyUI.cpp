@@ -548,8 +548,8 @@ bool PhotoPropertyUI::eventFilter(QObject* watched, QEvent* event)
 {
     const bool onTable = watched == m_table || watched == m_table->viewport();
     const bool onDrop = onTable || watched == m_preview;
-    if (watched == m_table && event->type() == QEvent::KeyPress
-        && m_table->state() != QAbstractItemView::EditingState) {
+    // Keys typed into a cell editor go to the editor, not to the table.
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {
             copyDrawingCells();
