@@ -31,6 +31,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -49,7 +52,7 @@ protected:
     void SetUp() override
     {
         ShippedDesktop::SetUp();
-        ASSERT_EQ(startWithNewAlbum(u8("舗装工事")), StartUp::Outcome::MainWindow)
+        ASSERT_EQ(startWithNewAlbum(u8("舗装工事")), StartUp::Outcome::Running)
             << ui->texts().join(u8("\n")).toStdString();
         path = window().session()->albumPath();
         QDir().mkpath(dir.file(u8("src")));

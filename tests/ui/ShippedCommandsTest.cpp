@@ -250,7 +250,8 @@ TEST_F(ShippedCommands, EveryEnabledCommandDoesSomething)
              "ListPhotoFolder pane:mnuSortASC", "ListPhotoFolder pane:mnuSortDESC",
              "SortPhotoFolder pane:EditFolderOrder", "TempPhotoFolder:FileSaveAs", "TempPhotoFolder:FileBackup",
              "TempPhotoFolder:FilePrintSetting", "TempPhotoFolder:FilePrintDirect", "TempPhotoFolder:ToolCheck",
-             "TempPhotoFolder:FileInportAlbum", "TempPhotoFolder:FileInportXml"})
+             "TempPhotoFolder:FileInportAlbum", "TempPhotoFolder:FileInportXml", "TempPhotoFolder:EditSort",
+             "TempPhotoFolder:PhotoFolderKeySettei"})
         EXPECT_TRUE(effective.contains(u8(c))) << c;
 
     // A command that was never enabled: a feature not built yet. Run by its
@@ -262,7 +263,7 @@ TEST_F(ShippedCommands, EveryEnabledCommandDoesSomething)
     for (const ToolButtonEntry& b : toolButtons())
         if (!everEnabled.contains(b.key))
             never << b.key;
-    for (const char* c : {"FileSaveTemplate", "EditSort", "EditPhotoJoinPhoto", "JpegXMP_Inport", "ToolMasterEdit"})
+    for (const char* c : {"FileSaveTemplate", "EditPhotoJoinPhoto", "JpegXMP_Inport", "ToolMasterEdit"})
         EXPECT_TRUE(never.contains(u8(c))) << c << " is offered though it is not built";
     for (const Focus& focus : focuses) {
         for (const QString& command : never) {
