@@ -55,7 +55,8 @@ QByteArray checkCsvBytes(const CheckResultModel& results, const QString& albumNa
             cells << field(cell);
         text += cells.join(QLatin1Char(',')) + crLf;
     }
-    return cp932::encodeLossy(text);
+    // Every field went through encodableText: the whole text encodes.
+    return cp932::encode(text).bytes;
 }
 
 bool Spr2CSV(const CheckResultModel& results, const QString& albumName, const QString& path)

@@ -94,7 +94,7 @@ bool Err_Fn_WriteStrConvData(const QList<Pair>& pairs)
     const QString user = files::resolve(files::join(paths::userDataDir(), QStringLiteral("IniFiles/") + fileName()));
     QDir().mkpath(QFileInfo(user).absolutePath());
     const QString target = user;
-    const files::WriteResult written = files::writeAtomic(target, cp932::encodeLossy(format(pairs)));
+    const files::WriteResult written = files::writeAtomic(target, cp932::encode(format(pairs)).bytes);
     if (!written.ok) {
         showMessage(QString(), written.error + QStringLiteral(" 75 (Err_Fn_WriteStrConvData)"), MessageIcon::Error);
         return false;
