@@ -6,8 +6,8 @@
 #include "model/PhotoList.h"
 #include "model/PropertyList.h"
 #include "platform/Files.h"
-#include "platform/WriteTemporaries.h"
 #include "platform/Interaction.h"
+#include "platform/WriteTemporaries.h"
 #include "store/AlbumDatabase.h"
 
 #include <QDir>
@@ -180,10 +180,6 @@ bool allPhotoFilesPresent(const PhotoList& photos)
     }
     return true;
 }
-
-} // namespace zv::opencheck
-
-namespace zv::opencheck {
 
 UnlistedFilesResult settleUnlistedFiles(store::AlbumDatabase& db, const QString& filesFolder, bool readOnly,
                                         bool show)
