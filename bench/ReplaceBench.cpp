@@ -72,7 +72,7 @@ bool makeAlbum(Setup& s, int photos)
     s.album->setVersion(QStringLiteral("18.0.0"));
     s.store = std::make_shared<zv::DatabaseAlbumStore>();
     if (!s.store->database().create(QDir(files).filePath(QStringLiteral("album.accdb")),
-                                    zv::store::schema::StandardKind::Construction))
+                                    zv::managementFolderFor(QStringLiteral("koji"))))
         return false;
     s.album->setStore(s.store);
 
