@@ -33,11 +33,7 @@ QString stepTextOf(const QString& subFolder)
 // The root element name of an XML file; empty when it does not parse.
 QString rootNameOf(const QString& path)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return {};
-    const XmlDocument doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
+    const XmlDocument doc = loadXmlQuietly(path);
     return doc ? nodeName(doc.root()) : QString();
 }
 
