@@ -12,25 +12,9 @@ namespace zv {
 namespace {
 
 // Characters CP932 cannot hold become "U+XXXX" (never a silent "?").
-QString encodableText(const QString& text)
-{
-    if (cp932::canEncode(text))
-        return text;
-    QString out;
-    const QList<uint> codePoints = text.toUcs4();
-    for (uint cp : codePoints) {
-        const QString c = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
-        if (cp932::canEncode(c))
-            out += c;
-        else
-            out += QStringLiteral("U+%1").arg(cp, 4, 16, QLatin1Char('0')).toUpper();
-    }
-    return out;
-}
-
 QString field(const QString& cell)
 {
-    QString text = encodableText(cell.trimmed());
+    QString text = cp932::withCodePoints(cell.trimmed(), u"U+");
     if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r'))
         || text.contains(QLatin1Char('\n'))) {
         text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -55,7 +39,7 @@ QByteArray checkCsvBytes(const CheckResultModel& results, const QString& albumNa
             cells << field(cell);
         text += cells.join(QLatin1Char(',')) + crLf;
     }
-    return cp932::encodeLossy(text);
+    return cp932::encode(text).bytes;
 }
 
 bool Spr2CSV(const CheckResultModel& results, const QString& albumName, const QString& path)

@@ -87,29 +87,7 @@ files::WriteResult write(const QString& path, const QStringList& lines, const QB
 
 QByteArray logLine(const QString& text)
 {
-    const cp932::Encoded whole = cp932::encode(text);
-    if (whole.ok)
-        return whole.bytes + "\r\n";
-    QByteArray out;
-    out.reserve(text.size() * 2 + 2);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        qsizetype len = 1;
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            len = 2;
-        }
-        const QString one = text.mid(i, len);
-        const cp932::Encoded enc = cp932::encode(one);
-        if (enc.ok)
-            out += enc.bytes;
-        else
-            out += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().toLatin1();
-        i += len - 1;
-    }
-    out += "\r\n";
-    return out;
+    return cp932::encode(cp932::withCodePoints(text, u"<U+", u">")).bytes + "\r\n";
 }
 
 } // namespace zv::linefile
