@@ -322,7 +322,8 @@ void removeStaleMedia(const QString& root, int count)
         const QDir medium(QDir(root).filePath(QStringLiteral("Media%1").arg(k)));
         if (!medium.exists())
             return;
-        if (!medium.entryList({QStringLiteral("*.csa"), QStringLiteral("*.csb")}, QDir::Files).isEmpty())
+        if (!files::filesWithExtension(medium.path(), QStringLiteral("csa")).isEmpty()
+            || !files::filesWithExtension(medium.path(), QStringLiteral("csb")).isEmpty())
             removeTree(medium.path());
     }
 }

@@ -48,7 +48,7 @@ QStringList templateFilesOf(const AlbumLayout& source, bool userTemplates)
         && QFileInfo(folder.filePath(templateName)).isFile())
         names << templateName;
     if (userTemplates) {
-        for (const QString& name : folder.entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files)) {
+        for (const QString& name : files::filesWithExtension(folder.path(), QStringLiteral("xml"))) {
             if (!names.contains(name)
                 && rootNameOf(folder.filePath(name)) == QLatin1String("ZorvaneTemplateUserCreate"))
                 names << name;
