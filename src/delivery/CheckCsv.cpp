@@ -3,6 +3,7 @@
 #include "delivery/CheckResults.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 
 #include <QStringList>
@@ -14,7 +15,7 @@ namespace {
 // Characters CP932 cannot hold become "U+XXXX" (never a silent "?").
 QString field(const QString& cell)
 {
-    QString text = cp932::withCodePoints(cell.trimmed(), u"U+");
+    QString text = linefile::withCodePoints(cell.trimmed(), u"U+");
     if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r'))
         || text.contains(QLatin1Char('\n'))) {
         text.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -85,9 +85,36 @@ files::WriteResult write(const QString& path, const QStringList& lines, const QB
     return files::writeAtomic(path, *bytes);
 }
 
+QString withCodePoints(const QString& text, QStringView prefix, QStringView suffix)
+{
+    if (cp932::canEncode(text))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        qsizetype len = 1;
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            len = 2;
+        }
+        const QString one = text.mid(i, len);
+        if (cp932::canEncode(one)) {
+            out += one;
+        } else {
+            out += prefix;
+            out += QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+            out += suffix;
+        }
+        i += len - 1;
+    }
+    return out;
+}
+
 QByteArray logLine(const QString& text)
 {
-    return cp932::encode(cp932::withCodePoints(text, u"<U+", u">")).bytes + "\r\n";
+    return cp932::encode(withCodePoints(text, u"<U+", u">")).bytes + "\r\n";
 }
 
 } // namespace zv::linefile

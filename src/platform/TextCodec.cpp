@@ -207,24 +207,6 @@ Encoded encode(const QString& text)
     return r;
 }
 
-QString withCodePoints(const QString& text, QStringView prefix, QStringView suffix)
-{
-    if (canEncode(text))
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
-    forEachCodePoint(text, [&](char32_t c) {
-        if (charLength(c) != 0) {
-            out.append(QString::fromUcs4(&c, 1));
-            return;
-        }
-        out.append(prefix);
-        out.append(QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper());
-        out.append(suffix);
-    });
-    return out;
-}
-
 int byteLength(const QString& text)
 {
     int total = 0;

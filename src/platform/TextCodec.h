@@ -30,12 +30,6 @@ struct Encoded {
 // written as "?": they are left out of `bytes` and reported in `unencodable`.
 Encoded encode(const QString& text);
 
-// The text with every character CP932 cannot hold written out as its code
-// point: `prefix`, at least four upper-case hexadecimal digits, `suffix`
-// ("<U+20B9F>"). A lone surrogate is written as its own value. The result
-// always encodes completely.
-QString withCodePoints(const QString& text, QStringView prefix, QStringView suffix = {});
-
 // Byte length of the text in CP932: one byte for ASCII and half-width kana,
 // two for every other encodable character, one for a character without a
 // CP932 form (it would be replaced by a single substitute byte).

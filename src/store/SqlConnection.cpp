@@ -1,5 +1,7 @@
 #include "store/SqlConnection.h"
 
+#include "store/DatabaseCopy.h"
+
 #include <sqlite3.h>
 
 namespace zv::store {
@@ -227,7 +229,7 @@ bool SqlConnection::copyIntoMemory()
     sqlite3* memory = nullptr;
     int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
-        rc = backupTo(memory, QStringLiteral("main"), -1);
+        rc = backupPages(m_db, QStringLiteral("main"), memory, -1);
     if (rc != SQLITE_OK) {
         setError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(memory);
@@ -239,32 +241,6 @@ bool SqlConnection::copyIntoMemory()
     m_db = memory;
     m_path = path;
     return true;
-}
-
-int SqlConnection::backupTo(sqlite3* target, const QString& schema, int pagesPerStep,
-                            const std::function<bool(int done, int total)>& step, bool* cancelled)
-{
-    if (cancelled)
-        *cancelled = false;
-    sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, schema.toUtf8().constData());
-    if (!backup)
-        return sqlite3_errcode(target);
-    int rc = SQLITE_OK;
-    for (;;) {
-        rc = sqlite3_backup_step(backup, pagesPerStep);
-        if (rc == SQLITE_DONE || pagesPerStep < 0)
-            break;
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-            break;
-        const int total = sqlite3_backup_pagecount(backup);
-        if (step && !step(total - sqlite3_backup_remaining(backup), total)) {
-            if (cancelled)
-                *cancelled = true;
-            break;
-        }
-    }
-    const int finished = sqlite3_backup_finish(backup);
-    return rc == SQLITE_DONE ? finished : rc;
 }
 
 bool SqlConnection::isReadOnly() const

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,13 +84,6 @@ public:
     // Replaces the open database by a copy of it in memory and lets the file
     // go: what is changed afterwards stays in memory. path() still names the file.
     bool copyIntoMemory();
-    // Copies database `schema` of this connection into "main" of `target`
-    // with SQLite's online backup API: in one step (pagesPerStep -1), or
-    // `pagesPerStep` pages at a time with `step(done, total)` run in between
-    // (false stops the copy and sets `cancelled`) while a busy or locked
-    // source is waited for. The SQLite result: SQLITE_OK when all was copied.
-    int backupTo(sqlite3* target, const QString& schema, int pagesPerStep,
-                 const std::function<bool(int done, int total)>& step = {}, bool* cancelled = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     // True when the database could be opened for reading only (a read-only
