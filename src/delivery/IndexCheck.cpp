@@ -5,8 +5,8 @@
 #include "delivery/WorksExplanation.h"
 #include "model/Album.h"
 #include "platform/Files.h"
-#include "platform/LineFile.h"
 #include "platform/Interaction.h"
+#include "platform/LineFile.h"
 #include "platform/Paths.h"
 #include "xml/XmlHelpers.h"
 
