@@ -350,7 +350,7 @@ private:
 
         row.pcols = QStringList(m_ownKeys.size(), QString(QLatin1String("")));
         for (int c = 0; c < columns.size(); ++c) {
-            const int n = store::schema::pcolNumber(columns.at(c));
+            const int n = photocolumns::columnNumber(columns.at(c));
             if (n <= 0)
                 continue;
             const QString itemKey = m_otherKeys.value(n - 1);

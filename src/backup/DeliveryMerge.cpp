@@ -264,7 +264,9 @@ private:
         if (!date || sourceImage.isEmpty())
             return;
         const imaging::ShootingDate shot = imaging::readShootingDate(sub(QStringLiteral("PIC"), sourceImage));
-        date->setValue(imaging::shootingDateItemText(shot, !m_album.Version().isEmpty(), date->Length()));
+        date->setValue(shot.isValid() ? imaging::storedShootingDate(shot.dateTime.date(), !m_album.Version().isEmpty(),
+                                                                    date->Length())
+                                      : QString());
     }
 
     bool importEntry(const xmlNode* entry)

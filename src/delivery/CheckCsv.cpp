@@ -40,6 +40,7 @@ QByteArray checkCsvBytes(const CheckResultModel& results, const QString& albumNa
             cells << field(cell);
         text += cells.join(QLatin1Char(',')) + crLf;
     }
+    // Every field went through withCodePoints: the whole text encodes.
     return cp932::encode(text).bytes;
 }
 

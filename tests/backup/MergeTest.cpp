@@ -10,6 +10,7 @@
 #include "backup/ImportCommands.h"
 #include "backup/MergeTexts.h"
 #include "cli/CliHome.h"
+#include "model/PhotoColumns.h"
 #include "store/AlbumDatabaseError.h"
 #include "xml/XmlHelpers.h"
 
@@ -124,9 +125,9 @@ TEST_F(Merge, HundredPhotosJoinFiftyWithSharedFoldersItemsByKeyAndNewDrawingKeys
         setAttribute(extra, QStringLiteral("Key"), QStringLiteral("この版にない項目"));
         ASSERT_TRUE(SaveXML(other, doc.root()));
         const QStringList keys = photocolumns::keys(target->album.PhotoList().PhotoPropertyList());
-        const QString a = store::schema::pcolName(int(keys.indexOf(QStringLiteral("撮影箇所"))) + 1);
-        const QString b = store::schema::pcolName(int(keys.indexOf(QStringLiteral("施工管理値"))) + 1);
-        const QString c = store::schema::pcolName(int(keys.indexOf(QStringLiteral("請負者説明文"))) + 1);
+        const QString a = zv::photocolumns::columnName(int(keys.indexOf(QStringLiteral("撮影箇所"))) + 1);
+        const QString b = zv::photocolumns::columnName(int(keys.indexOf(QStringLiteral("施工管理値"))) + 1);
+        const QString c = zv::photocolumns::columnName(int(keys.indexOf(QStringLiteral("請負者説明文"))) + 1);
         store::SqlConnection db;
         ASSERT_TRUE(db.open(dir.file(QStringLiteral("他.Files/他.accdb")), false));
         ASSERT_TRUE(db.execScript(QStringLiteral("UPDATE PHOTOT SET %1=%2, %2=%1, %3='消える値'").arg(a, b, c)));

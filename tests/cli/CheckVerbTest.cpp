@@ -79,9 +79,9 @@ TEST_F(CheckVerbTest, ProhibitedCharacterIsReportedThenReplacedAndStored)
     EXPECT_EQ(first.status, 1) << first.why();
     EXPECT_EQ(first.out, u8("写真情報\t床掘①\tP0000001.JPG\t写真タイトル\t\t\t利用禁止文字 '①'が使用されています。\n"
                             "エラー件数\t1\n"));
-    EXPECT_TRUE(zvtest::readFile(dir.file("結果.csv")).startsWith(zv::cp932::encodeLossy(u8("データチェック結果\r\n"))));
+    EXPECT_TRUE(zvtest::readFile(dir.file("結果.csv")).startsWith(zv::cp932::encode(u8("データチェック結果\r\n")).bytes));
 
-    zvtest::writeFile(dir.file("data/Ostrel/Zorvane/18/IniFiles/SConvert.ini"), zv::cp932::encodeLossy(u8("①;（１）\r\n")));
+    zvtest::writeFile(dir.file("data/Ostrel/Zorvane/18/IniFiles/SConvert.ini"), zv::cp932::encode(u8("①;（１）\r\n")).bytes);
     const CliRun replaced = runCli({u8("check"), album, u8("--replace")});
     EXPECT_EQ(replaced.status, 1) << replaced.why();
     EXPECT_TRUE(replaced.out.startsWith(u8("写真情報\t床掘①\tP0000001.JPG\t写真タイトル\t\t\t利用禁止文字 '①'が使用されています。自動的に文字を置換しました。\n")))

@@ -35,7 +35,7 @@ inline void writeCp932(const QString& path, const QString& text)
 {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    zvtest::writeFile(path, zv::cp932::encodeLossy(t));
+    zvtest::writeFile(path, zv::cp932::encode(t).bytes);
 }
 
 // The messages of the rows, each as "item: message".

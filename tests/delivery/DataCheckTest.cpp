@@ -197,7 +197,7 @@ TEST_F(DataCheckTest, TemplateRulesOfTheCheckElement)
 		<PixelSize head="写真ファイル名" Value="20"/>
 		<ExifVer head="写真ファイル名" Value="0230"/>
 	)"));
-    zvtest::writeFile(folder + templateName(), zv::cp932::encodeLossy(text));
+    zvtest::writeFile(folder + templateName(), zv::cp932::encode(text).bytes);
     checktest::writeCp932(program() + u8("/IniFiles/master.xml"), u8(R"(<?xml version="1.0" encoding="shift_jis" ?>
 <Master><Group><Item Name="道路土工"><Item Name="掘削工"><Item Name="土砂掘削"/></Item></Item></Group></Master>
 )"));
@@ -353,7 +353,7 @@ TEST_F(DataCheckTest, RenderedPhotoXmlIsValidatedAgainstTheShippedDtd)
     QString text = zv::cp932::decode(zvtest::readFile(dtd));
     text.replace(u8("<!ELEMENT 撮影情報 (撮影箇所?,撮影年月日)>"), u8("<!ELEMENT 撮影情報 (撮影箇所?,撮影年月日,撮影者)>\r\n<!ELEMENT 撮影者 (#PCDATA)>"));
     ASSERT_TRUE(text.contains(u8("撮影者")));
-    zvtest::writeFile(dtd, zv::cp932::encodeLossy(text));
+    zvtest::writeFile(dtd, zv::cp932::encode(text).bytes);
     const auto invalid = runCheck([](DataCheck& d) { d.validateFiles = true; });
     ASSERT_EQ(invalid->rowCount(), 2) << rowTexts(invalid->results()).join(u8("\n")).toStdString();
     QSet<QString> lines;

@@ -145,7 +145,8 @@ TEST_F(StandardDefinitionWiringTest, OpeningAnAlbumPutsItsStandardToWorkInTheDel
     ASSERT_NE(definitionDocument(), nullptr);
 
     QStringList managementRuns;
-    AlbumPersisterXml::setManagementFilesWriter([&](Album&, const DeliveryImage& image, const QString& works) {
+    AlbumPersisterXml::setManagementFilesWriter([&](Album&, const DeliveryImage& image, const QString& works,
+                                                  const DeliveryOptions&) {
         managementRuns << works + u8(" ") + QString::number(image.currentDisk());
         return true;
     });

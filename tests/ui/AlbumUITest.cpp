@@ -523,7 +523,8 @@ TEST_F(AlbumUITest, StartUpInitialisesTheBlackboardSearchAndLogsAFailure)
 {
     zv::paths::setUserDataDir(m_data.path());
     zv::appState().programDir = zvtest::installData();
-    AlbumUIStartUpHost host(*window);
+    zv::PhotoListManager importer;
+    AlbumUIStartUpHost host(*window, importer);
     zv::StartUp startUp(host);
 
     zv::BlackboardSearch unavailable;

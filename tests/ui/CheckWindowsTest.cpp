@@ -69,7 +69,7 @@ TEST_F(CheckWindowsTest, ReplacementSettingsSaveRowsAndKeepABlankRow)
         window.findChild<QPushButton*>(u8("set"))->click();
         EXPECT_FALSE(window.changed());
     }
-    EXPECT_EQ(zvtest::readFile(iniPath()), zv::cp932::encodeLossy(u8("①;（１）\r\n;\r\n②;（２）\r\n")));
+    EXPECT_EQ(zvtest::readFile(iniPath()), zv::cp932::encode(u8("①;（１）\r\n;\r\n②;（２）\r\n")).bytes);
 
     // Reopened (the check window reads the file again first): row 2 blank.
     ASSERT_TRUE(zv::strconv::Fn_ReadStrConvData());

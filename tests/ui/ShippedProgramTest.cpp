@@ -18,6 +18,7 @@
 #include "platform/TextCodec.h"
 #include "store/AlbumDatabase.h"
 #include "store/DatabaseAlbumStore.h"
+#include "ui/AlbumPrintCommands.h"
 #include "ui/AlbumUI.h"
 #include "ui/FolderOrderDialog.h"
 #include "ui/FrmMenu.h"
@@ -27,6 +28,8 @@
 #include "ui/SortPhotoFolderCtl.h"
 #include "ui/TempPhotoFolderCtl.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -462,6 +465,23 @@ TEST_F(ShippedProgram, TheTemplateChoiceOfTheStartMenuIsNotOffered)
     });
     EXPECT_EQ(desktop->start({}), zv::StartUp::Outcome::Ended);
     EXPECT_FALSE(offered);
+}
+
+// The print window of the shipped program, from the menu, on the album's photos.
+TEST_F(ShippedProgram, ThePrintWindowOpensOnTheOpenAlbum)
+{
+    ASSERT_EQ(startWithNewAlbum(), zv::StartUp::Outcome::Running);
+    addDemoPhotos();
+    window().doCommand(QStringLiteral("FilePrintSetting"));
+    QApplication::processEvents();
+    QPointer<zv::ui::AlbumPrintSettingUI> print = zv::ui::openPrintWindow(window());
+    ASSERT_FALSE(print.isNull());
+    EXPECT_TRUE(print->isVisible());
+    const QString folder = qEnvironmentVariable("ZORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(print->grab().save(QDir(folder).filePath(QStringLiteral("album-print.png"))));
+    }
 }
 
 } // namespace
