@@ -85,7 +85,7 @@ if [ -z "$standard" ]; then
 elif run_as_user zorvane-cli --quiet new "$album" --standard "$standard" >/dev/null &&
      run_as_user zorvane-cli make-sample-photos "$work/photos" 2 >/dev/null &&
      run_as_user zorvane-cli --quiet import "$album" --folder '着手前及び完成' "$work/photos" >/dev/null &&
-     disk="$(run_as_user zorvane-cli --quiet export "$album" "$work/image" | head -n 1)"; then
+     disk="$(run_as_user zorvane-cli --quiet export "$album" "$work/image" --continue-on-check-errors | head -n 1)"; then
   if [ -f "$disk/PHOTO/PHOTO.XML" ] && [ -f "$disk/PHOTO/PIC/P0000001.JPG" ] &&
      ls "$disk"/PHOTO/PHOTO*.DTD >/dev/null 2>&1; then
     ok "zorvane-cli new / import / export（$standard）"

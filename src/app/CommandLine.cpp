@@ -32,6 +32,15 @@ CommandLine CommandLine::fromArguments(const QStringList& arguments)
     return c;
 }
 
+CommandLine CommandLine::forAlbum(const QString& albumPath)
+{
+    CommandLine c;
+    c.m_text = QStringLiteral("RELATION,") + albumPath;
+    c.m_fields = QStringList{QStringLiteral("RELATION"), albumPath};
+    c.analyse();
+    return c;
+}
+
 void CommandLine::analyse()
 {
     const int n = m_fields.size();

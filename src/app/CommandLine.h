@@ -22,6 +22,9 @@ public:
     // Builds the command line from the process arguments (without the program
     // name): each argument contributes its comma-separated fields.
     static CommandLine fromArguments(const QStringList& arguments);
+    // "RELATION,<path>" for an album file named on its own (the path is kept
+    // whole, commas included).
+    static CommandLine forAlbum(const QString& albumPath);
 
     const QString& text() const { return m_text; }
     const QStringList& fields() const { return m_fields; }

@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "cli/Cli.h"
 #include "delivery/CheckResults.h"
+#include "imaging/Stamp.h"
 #include "model/AlbumFiles.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -57,6 +58,7 @@ std::unique_ptr<OpenedAlbum> openAlbumFile(const QString& path, AlbumAccess acce
 
     AlbumPersisterCsa::Options options;
     options.standard.programDir = paths::programDir();
+    options.makeStamp = imaging::stampWriter();
     opened->persister = AlbumPersisterCsa(albumPath, options);
     if (!opened->album.openAlbum(opened->persister))
         return nullptr;

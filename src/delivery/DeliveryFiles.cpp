@@ -3,9 +3,11 @@
 #include "imaging/ImageConversion.h"
 #include "imaging/ImageFormat.h"
 #include "model/Album.h"
+#include "platform/FileOpen.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -65,6 +67,15 @@ imaging::PhotoCopyAction planPhoto(const QString& source, QString* reason, int* 
         *number = kFileNotFound;
         return imaging::PhotoCopyAction::Refuse;
     }
+    // A file that may not be read as a photo (a link, a device) says why.
+    QFile file;
+    QString openError;
+    if (!files::openForReading(file, source, &openError)) {
+        *reason = openError;
+        *number = kFileAccess;
+        return imaging::PhotoCopyAction::Refuse;
+    }
+    file.close();
     const imaging::PhotoCopyAction action = imaging::planPhotoCopy(source);
     if (action == imaging::PhotoCopyAction::Refuse) {
         *reason = QStringLiteral("写真ファイルの形式が電子納品に対応していません。");

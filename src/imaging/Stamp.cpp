@@ -141,4 +141,9 @@ files::WriteResult writeStampFile(const QString& photoPath, const QString& stamp
     return writeStamp(stamp, stampPath);
 }
 
+std::function<bool(const QString& photoPath, const QString& stampPath)> stampWriter()
+{
+    return [](const QString& photoPath, const QString& stampPath) { return writeStampFile(photoPath, stampPath).ok; };
+}
+
 } // namespace zv::imaging

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace zv::imaging {
 
 // Canvas of the stamp written on import, and of the stamp rebuilt after a
@@ -47,5 +49,9 @@ files::WriteResult writeStamp(const QImage& stamp, const QString& stampPath);
 // Makes the stamp of the photo file and writes it to `stampPath`.
 files::WriteResult writeStampFile(const QString& photoPath, const QString& stampPath,
                                   int canvas = kStampCanvas);
+
+// writeStampFile with the standard canvas, as the function an album open
+// uses to make the stamps it finds missing.
+std::function<bool(const QString& photoPath, const QString& stampPath)> stampWriter();
 
 } // namespace zv::imaging

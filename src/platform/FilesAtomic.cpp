@@ -5,11 +5,13 @@
 
 #include "platform/Files.h"
 #include "platform/FileOpen.h"
+#include "platform/WriteTemporaries.h"
 
 #include <QDir>
 #include <QSet>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 
 #include <atomic>
@@ -114,12 +116,14 @@ int copyBytes(int in, int out, off_t size)
     }
 }
 
+const char kTemporaryMark[] = ".zvtmp";
+
 // Creates a new file beside `target` under a name no other write uses.
 int createTemporary(const QByteArray& target, QByteArray* tempPath, int* error)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = target + ".zvtmp" + QByteArray::number(qint64(::getpid())) + '-'
+        const QByteArray candidate = target + kTemporaryMark + QByteArray::number(qint64(::getpid())) + '-'
             + QByteArray::number(counter.fetch_add(1));
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -216,6 +220,13 @@ QString followLinks(const QString& path)
 }
 
 } // namespace
+
+bool isWriteTemporary(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+") + QRegularExpression::escape(QLatin1String(kTemporaryMark))
+                                            + QStringLiteral("\\d+-\\d+$"));
+    return pattern.match(fileName).hasMatch();
+}
 
 WriteResult writeAtomic(const QString& path, const QByteArray& data, Flush flush)
 {

@@ -577,7 +577,10 @@ bool AlbumPersisterCsa::openAlbum(Album& album)
         return false;
     }
     store->setAlbumPath(m_path);
-    return readDocument(album, *store);
+    if (!readDocument(album, *store))
+        return false;
+    opencheck::checkOpenedAlbum(album, store->database(), m_path, store->isReadOnly(), m_options.makeStamp);
+    return true;
 }
 
 bool AlbumPersisterCsa::readDocument(Album& album, DatabaseAlbumStore& store)

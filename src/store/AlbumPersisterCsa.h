@@ -3,6 +3,7 @@
 #include "model/AlbumPersister.h"
 #include "store/AlbumDatabaseRows.h"
 #include "store/AlbumDocument.h"
+#include "store/AlbumOpenCheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,17 @@ public:
         // Fills a top-level folder from the folder-tree master of that name
         // (a "Master" folder of an older document); none: the folder stays empty.
         std::function<void(FolderList& folder, const QString& masterName)> fillFromMaster;
+        // Makes the stamp of a photo whose stamp is missing when the album is
+        // opened; none: such stamps stay missing.
+        opencheck::StampMaker makeStamp;
     };
 
     AlbumPersisterCsa() = default;
     explicit AlbumPersisterCsa(const QString& albumPath, Options options = {});
 
     // ---- AlbumPersister ----
+    // Reads the album, then brings its files and rows into agreement
+    // (opencheck::checkOpenedAlbum; a read-only store only reports).
     bool openAlbum(Album& album) override;
     bool saveAlbum(Album& album) override;
     QString getConnectionString() const override { return m_path; }

@@ -12,13 +12,13 @@
 #include "platform/Interaction.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
+#include "store/AlbumOpenCheck.h"
 #include "editing/PhotoClipboard.h"
 #include "delivery/CheckComponents.h"
 #include "delivery/IndexData.h"
 #include "ui/AlbumExportXML.h"
 #include "ui/FrmCheck.h"
 #include "ui/IndexDataDialog.h"
-#include "ui/AlbumOpenCheck.h"
 #include "ui/ListPhotoFolderCtl.h"
 #include "ui/PaneHelpers.h"
 #include "ui/PlaceholderPane.h"
@@ -1043,12 +1043,12 @@ bool AlbumUI::openAlbum(const QString& albumPath)
     opencheck::AlbumFolders folders;
     if (!opencheck::checkAlbumFolders(albumPath, &folders))
         return false;
+    // The open itself settles files without a row and reports photos
+    // without their file.
     if (!loadAlbum(albumPath, [&] { return m_session->openAlbum(albumPath); })) {
         m_lastOpenInUse = m_session->lastOpenInUse();
         return false;
     }
-    if (Album* album = m_session->album())
-        opencheck::checkPhotoFiles(album->PhotoList(), isTorimaMode(), opencheck::defaultStampMaker());
     return true;
 }
 

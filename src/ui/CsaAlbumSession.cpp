@@ -8,6 +8,7 @@
 #include "model/FolderList.h"
 #include "backup/AlbumBackup.h"
 #include "backup/BackupTexts.h"
+#include "imaging/Stamp.h"
 #include "model/Album.h"
 #include "model/AlbumFiles.h"
 #include "model/Photo.h"
@@ -46,6 +47,7 @@ AlbumPersisterCsa::Options persisterOptions()
     options.standard.kind = s.standard.kind;
     options.standard.worksFile = s.standard.worksFile;
     options.standard.programDir = programFolder();
+    options.makeStamp = imaging::stampWriter();
     return options;
 }
 

@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
@@ -116,12 +117,12 @@ AlbumUIStartUpHost& Desktop::host()
 
 StartUp::Outcome Desktop::start(const QStringList& arguments)
 {
-    QStringList args = arguments;
-    // "zorvane <album path>": the path alone stands for "RELATION,<path>".
-    if (args.size() == 1 && !args.first().contains(QLatin1Char(',')) && QFileInfo(args.first()).isFile())
-        args = QStringList{QStringLiteral("RELATION"), QFileInfo(args.first()).absoluteFilePath()};
+    // "zorvane <album path>": the path alone stands for "RELATION,<path>";
+    // a file of that name is the album even when its path holds a comma.
+    const bool albumFile = arguments.size() == 1 && QFileInfo(arguments.first()).isFile();
     StartUp startUp(*m->host);
-    startUp.setCommandLine(CommandLine::fromArguments(args));
+    startUp.setCommandLine(albumFile ? CommandLine::forAlbum(QFileInfo(arguments.first()).absoluteFilePath())
+                                     : CommandLine::fromArguments(arguments));
     return startUp.run();
 }
 
@@ -133,6 +134,10 @@ std::unique_ptr<Desktop> buildDesktop(const DesktopChoosers& choosers, Interacti
     // Qt's own dialogs (file, font, print) speak Japanese like the program.
     if (p.qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&p.qtTexts);
+    // The desktop entry and the icon of the installed program (the theme's
+    // "zorvane"; none when running from the build tree).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zorvane")));
     // Japanese text needs a CJK face; fontconfig finds the Noto CJK family.
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPointSize(10);

@@ -53,6 +53,11 @@ TEST(CommandLine, ArgumentsGiveTheirFields)
     EXPECT_EQ(b.relationFile(), QStringLiteral("/home/u/cases/工事.csa"));
 
     EXPECT_TRUE(CommandLine::fromArguments({}).fields().isEmpty());
+
+    // An album file named on its own keeps a comma of its path.
+    const CommandLine c = CommandLine::forAlbum(QStringLiteral("/home/u/A,B/工事,2.csa"));
+    EXPECT_EQ(c.modeCode(), QStringLiteral("0"));
+    EXPECT_EQ(c.relationFile(), QStringLiteral("/home/u/A,B/工事,2.csa"));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 using namespace zv;
 
 namespace {
@@ -137,4 +140,37 @@ TEST_F(AlbumVerbs, SecondProgramGetsTheInUseMessageAndChangesNothing)
     }
     EXPECT_EQ(zvtest::readFile(album), document);
     EXPECT_EQ(run({"dump", album}).out, before.out);
+}
+
+TEST_F(AlbumVerbs, OpeningBringsFilesAndRowsIntoAgreement)
+{
+    makeAlbum();
+    const QDir files(dir.file(QStringLiteral("現場①.Files")));
+    const auto photoFiles = [&] { return QDir(files.filePath("Photo")).entryList(QDir::Files, QDir::Name); };
+    ASSERT_EQ(photoFiles(), (QStringList{"P0000001.JPG", "P0000002.JPG"}));
+    // A photo file no row names (an import killed before its row) and a row
+    // whose photo file is gone.
+    zvtest::writeFile(files.filePath("Photo/P0000009.JPG"), "left behind");
+    ASSERT_TRUE(QFile::remove(files.filePath("Photo/P0000002.JPG")));
+
+    // A read-only verb reports both and moves nothing.
+    const CliRun dump = run({"dump", album});
+    ASSERT_EQ(dump.status, 0) << dump.why();
+    EXPECT_TRUE(dump.err.contains(QStringLiteral("アルバムに登録されていないファイルがあります（ファイル数：1）"))) << dump.why();
+    EXPECT_TRUE(dump.err.contains(QStringLiteral("Photo/P0000009.JPG"))) << dump.why();
+    EXPECT_TRUE(dump.err.contains(QStringLiteral("写真ファイルが存在しないデータがあります。"))) << dump.why();
+    EXPECT_EQ(photoFiles(), (QStringList{"P0000001.JPG", "P0000009.JPG"}));
+
+    // A verb that changes the album moves the stray file aside first.
+    const CliRun set = run({"set", album, "P0000001", QStringLiteral("写真タイトル=床掘")});
+    ASSERT_EQ(set.status, 0) << set.why();
+    EXPECT_TRUE(set.err.contains(QStringLiteral("次のフォルダに移動しました（ファイル数：1）"))) << set.why();
+    EXPECT_TRUE(set.err.contains(QStringLiteral("写真ファイルが存在しないデータがあります。"))) << set.why();
+    EXPECT_EQ(photoFiles(), QStringList{"P0000001.JPG"});
+    EXPECT_EQ(zvtest::readFile(files.filePath(QStringLiteral("未登録ファイル/Photo/P0000009.JPG"))), QByteArray("left behind"));
+
+    // Once in agreement, the next open has nothing to say about stray files.
+    const CliRun again = run({"dump", album});
+    ASSERT_EQ(again.status, 0) << again.why();
+    EXPECT_FALSE(again.err.contains(QStringLiteral("登録されていないファイル"))) << again.why();
 }

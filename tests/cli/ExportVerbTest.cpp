@@ -325,7 +325,7 @@ TEST_F(ExportVerbTest, EveryGenerationOfTheShippedStandardsWritesAValidPhotoXml)
                                                     u8("撮影年月日=2024/01/31")},
                                         QStringList{QStringLiteral("set"), path, QStringLiteral("P0000003"),
                                                     u8("撮影年月日=20240229")},
-                                        QStringList{QStringLiteral("export"), path, out}}) {
+                                        QStringList{QStringLiteral("export"), path, out, kContinue}}) {
             const CliRun r = runCli(args);
             ASSERT_EQ(r.status, 0) << args.join(' ').toStdString() << "\n" << r.why();
         }
@@ -359,7 +359,7 @@ TEST_F(ExportVerbTest, PhotoFilesAreDeliveredByTheirContent)
     ASSERT_TRUE(zvtest::photos::makePng(photoFolder + u8("/P0000002.JPG"), 90, 60, false));
 
     const QString out = dir.file("納品");
-    const CliRun r = runCli({QStringLiteral("export"), album, out});
+    const CliRun r = runCli({QStringLiteral("export"), album, out, kContinue});
     ASSERT_EQ(r.status, 0) << r.why();
     const QString pic = out + u8("/disk1/PHOTO/PIC");
     EXPECT_EQ(zvtest::readFile(pic + u8("/P0000001.JPG")), zvtest::readFile(sources[0]));
@@ -372,7 +372,7 @@ TEST_F(ExportVerbTest, PhotoFilesAreDeliveredByTheirContent)
 
     zvtest::writeFile(photoFolder + u8("/P0000003.JPG"), "root:x:0:0:root:/root:/bin/bash\n");
     const QString refused = dir.file("納品2");
-    const CliRun bad = runCli({QStringLiteral("export"), album, refused});
+    const CliRun bad = runCli({QStringLiteral("export"), album, refused, kContinue});
     EXPECT_EQ(bad.status, 1) << bad.why();
     EXPECT_TRUE(bad.err.contains(u8("写真ファイルの形式が電子納品に対応していません。"))) << bad.why();
     EXPECT_TRUE(bad.err.contains(photoFolder + u8("/P0000003.JPG"))) << bad.why();

@@ -48,11 +48,10 @@ protected:
         return e;
     }
 
-    // Every verb that opens the album and would change it.
+    // Every verb that opens the album and would change it (dump only reads it).
     QList<QStringList> changingVerbs() const
     {
         return {
-            {"dump", album},
             {"set", album, "P0000001", QStringLiteral("写真タイトル=変更①")},
             {"import", album, dir.file("more")},
             {"attach-drawing", album, "P0000001", dir.file("more/IMG_0001.JPG")},

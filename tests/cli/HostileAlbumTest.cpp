@@ -101,7 +101,7 @@ TEST_F(HostileAlbum, ControlCharactersAreRefusedOnEntryAndNeverReachXml)
     EXPECT_FALSE(dump.out.contains(QChar(0x1B)));
 
     const QString out = dir.file("納品");
-    const CliRun exported = run({"export", album, out});
+    const CliRun exported = run({"export", album, out, "--continue-on-check-errors"});
     ASSERT_EQ(exported.status, 0) << exported.why();
     const QString xml = out + u8("/disk1/PHOTO/PHOTO.XML");
     const QByteArray bytes = zvtest::readFile(xml);
@@ -216,7 +216,7 @@ TEST_F(HostileAlbum, ALinkAmongThePhotosIsNeverDelivered)
         ASSERT_TRUE(QFile::link(target, photo));
         const QString out = dir.file("納品");
         QDir(out).removeRecursively();
-        const CliRun r = run({"export", album, out});
+        const CliRun r = run({"export", album, out, "--continue-on-check-errors"});
         EXPECT_EQ(r.status, 1) << r.why();
         EXPECT_TRUE(r.err.contains(photo)) << r.why();
         EXPECT_TRUE(r.err.contains(u8("シンボリックリンクは開きません"))) << r.why();

@@ -1,10 +1,12 @@
 // Crash safety of the import: a child process imports photos and is killed
 // (SIGKILL) at a random moment. The album must then open, and every photo it
 // holds must have its file and its stamp; every photo the child reported as
-// made must be there.
+// made must be there; the photo and stamp folders hold the files of the rows
+// and nothing else (what the kill left without a row was moved aside).
 
 #include "import/PhotoListManager.h"
 #include "imaging/ImageInfo.h"
+#include "model/AlbumFiles.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
 #include "platform/ScriptedInteraction.h"
@@ -14,6 +16,7 @@
 #include "support/CrashRun.h"
 #include "support/PhotoFixtures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -92,6 +95,17 @@ TEST(ImportCrash, AKilledImportLeavesEveryRowWithItsFileAndStamp)
         }
         for (const QString& name : reported)
             EXPECT_TRUE(present.contains(name)) << name.toStdString();
+
+        QSet<QString> stamps;
+        for (const Photo& p : album.PhotoList())
+            stamps.insert(p.StampFileName());
+        const QDir files(albumfiles::filesFolder(disk.path()));
+        const auto namesIn = [&](const char* sub) {
+            const QStringList names = QDir(files.filePath(QLatin1String(sub))).entryList(QDir::Files | QDir::Hidden);
+            return QSet<QString>(names.begin(), names.end());
+        };
+        EXPECT_EQ(namesIn("Photo"), present);
+        EXPECT_EQ(namesIn("Stamp"), stamps);
         album.CloseAlbum();
     }
     // The child got far enough to make photos, so the kills fell among them.

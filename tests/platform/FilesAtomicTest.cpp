@@ -2,6 +2,7 @@
 // failing device the old file stays whole and the call fails.
 
 #include "platform/Files.h"
+#include "platform/WriteTemporaries.h"
 
 #include "support/FullDisk.h"
 #include "support/TestSupport.h"
@@ -263,4 +264,22 @@ TEST(FilesAtomic, LinksPermissionsAndFilesThatMayNotBeWritten)
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(zvtest::readFile(dir.file("real.ini")), QByteArray("newer"));
     }
+}
+
+TEST(FilesAtomic, TemporaryNamesAreRecognised)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"P0000001.JPG.zvtmp1234-0", true},
+        {"P0000001.BMP.zvtmp7-15", true},
+        {"P0000001.JPG", false},
+        {".zvtmp1234-0", false},
+        {"P0000001.JPG.zvtmp1234", false},
+        {"P0000001.JPG.zvtmp1234-0.JPG", false},
+        {"P0000001.JPGzvtmp1234-0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zv::files::isWriteTemporary(QString::fromUtf8(c.name)), c.temporary) << c.name;
 }

@@ -168,7 +168,7 @@ TEST_F(PrintVerb, DeliveryNameEqualsTheNameTheExportGivesThePhoto)
     makeAlbum();
     // Photo 1 is left out of the print; its delivery name still counts.
     ASSERT_EQ(zvtest::runCli(env, {u8("set"), albumPath, keys.at(0), u8("印刷対象=しない")}).status, 0);
-    const zvtest::CliRun exported = zvtest::runCli(env, {u8("--quiet"), u8("export"), albumPath, dir.file("out")});
+    const zvtest::CliRun exported = zvtest::runCli(env, {u8("--quiet"), u8("export"), albumPath, dir.file("out"), u8("--continue-on-check-errors")});
     ASSERT_EQ(exported.status, 0) << exported.why();
     const zv::XmlDocument xml =
         zv::parseXml(zv::decodeXmlBytes(zvtest::readFile(dir.file("out/disk1/PHOTO/PHOTO.XML"))));

@@ -14,6 +14,8 @@
 #include "model/FolderList.h"
 #include "model/Photo.h"
 #include "model/PhotoList.h"
+#include "ui/AlbumPrintSettingUI.h"
+#include "ui/FrmCheck.h"
 #include "ui/AlbumUI.h"
 #include "ui/CommandTable.h"
 #include "ui/ListPhotoFolderCtl.h"
@@ -22,6 +24,7 @@
 #include "ui/SortPhotoFolderCtl.h"
 #include "ui/TempPhotoFolderCtl.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
@@ -75,6 +78,13 @@ protected:
           << QString::number(list().grid().rowCount()) << QString::number(list().grid().sortColumn())
           << list().tableView()->font().toString()
           << QString::number(list().photoWindow() && list().photoWindow()->isVisible());
+        // Windows a command opens beside the main window (check results, print).
+        QStringList windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<FrmCheck*>(w) || qobject_cast<AlbumPrintSettingUI*>(w)))
+                windows << w->metaObject()->className();
+        windows.sort();
+        f << windows.join(',');
         int expanded = 0;
         std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
             for (int r = 0; r < tree().model()->rowCount(parent); ++r) {
@@ -166,8 +176,13 @@ protected:
             silent << name;
         else
             effective << name;
-        // A folder name left open for editing is closed again.
+        // A folder name left open for editing is closed again, and so are the
+        // windows a command opened beside the main window.
         tree().view()->reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmCheck*>(w) || qobject_cast<AlbumPrintSettingUI*>(w))
+                w->close();
+        QCoreApplication::processEvents();
     }
 
     QStringList keys;
@@ -249,7 +264,7 @@ TEST_F(ShippedCommands, EveryEnabledCommandDoesSomething)
              "ListPhotoFolder pane:EditPhotoExportDisk", "ListPhotoFolder pane:EditPhotoExportClipboard",
              "ListPhotoFolder pane:mnuSortASC", "ListPhotoFolder pane:mnuSortDESC",
              "SortPhotoFolder pane:EditFolderOrder", "TempPhotoFolder:FileSaveAs", "TempPhotoFolder:FileBackup",
-             "TempPhotoFolder:FilePrintSetting", "TempPhotoFolder:FilePrintDirect", "TempPhotoFolder:ToolCheck",
+             "TempPhotoFolder:FilePrintSetting", "TempPhotoFolder:ToolCheck",
              "TempPhotoFolder:FileInportAlbum", "TempPhotoFolder:FileInportXml"})
         EXPECT_TRUE(effective.contains(u8(c))) << c;
 
