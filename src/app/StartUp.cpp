@@ -375,13 +375,7 @@ StartUp::Outcome StartUp::startNormal(StartMenu& menu)
             return Outcome::Ended;
         }
     }
-    QString file = s.environmentFile;
-    if (file.isEmpty())
-        file = s.environmentFileFor(s.standardName);
-    StartupLog::write(QStringLiteral(",環境設定ファイル:") + s.programFile(QStringLiteral("Env/") + file));
-    if (!openEnvironment(file))
-        return Outcome::Stopped;
-    if (s.isGeneralAlbum() && !openEnvironment(QStringLiteral("ZorvaneI.env")))
+    if (!openEnvironmentAfterMenu(QString(), EnvironmentLog::Written))
         return Outcome::Stopped;
     return Outcome::Running;
 }
@@ -397,18 +391,27 @@ StartUp::Outcome StartUp::startConversion(StartMenu& menu)
         return Outcome::Ended;
     }
     menu.loadWithFile(album);
-    QString file = s.environmentFile;
-    if (file.isEmpty())
-        file = s.environmentFileFor(s.standardName);
-    if (file.isEmpty())
-        file = QStringLiteral("Zorvane2.env");
-    StartupLog::write(QStringLiteral(",環境設定ファイル:") + s.programFile(QStringLiteral("Env/") + file));
-    if (!openEnvironment(file) || (s.isGeneralAlbum() && !openEnvironment(QStringLiteral("ZorvaneI.env")))) {
+    if (!openEnvironmentAfterMenu(QStringLiteral("Zorvane2.env"), EnvironmentLog::Written)) {
         m_host.closeWindows();
         endProgram(m_host);
         return Outcome::Ended;
     }
     return Outcome::Running;
+}
+
+bool StartUp::openEnvironmentAfterMenu(const QString& fallbackFile, EnvironmentLog log)
+{
+    const AppState& s = appState();
+    QString file = s.environmentFile;
+    if (file.isEmpty())
+        file = s.environmentFileFor(s.standardName);
+    if (file.isEmpty())
+        file = fallbackFile;
+    if (log == EnvironmentLog::Written)
+        StartupLog::write(QStringLiteral(",環境設定ファイル:") + s.programFile(QStringLiteral("Env/") + file));
+    if (!openEnvironment(file))
+        return false;
+    return !s.isGeneralAlbum() || openEnvironment(QStringLiteral("ZorvaneI.env"));
 }
 
 // 24

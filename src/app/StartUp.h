@@ -134,6 +134,15 @@ public:
     // environment; on failure shows "環境設定ファイル ： " + file + " が見つかりません".
     static bool openEnvironment(const QString& file);
 
+    // Opens the environment the start menu led to: the file named (command
+    // line or menu), else the chosen standard's, else `fallbackFile`; for a
+    // general album "ZorvaneI.env" goes on top. With `log` the file's path
+    // goes to the start-up log first. False when an environment fails to open
+    // (the failure has been shown).
+    enum class EnvironmentLog { Quiet, Written };
+    static bool openEnvironmentAfterMenu(const QString& fallbackFile = QString(),
+                                         EnvironmentLog log = EnvironmentLog::Quiet);
+
     // Loads "torima/torima_cmblist.xml" of the program folder.
     static bool loadTorimaCombinations();
 

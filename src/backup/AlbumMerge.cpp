@@ -34,19 +34,12 @@ namespace {
 
 const QString kOther = QStringLiteral("zvother");
 
-XmlDocument loadDocument(const QString& path)
-{
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    return ok ? parseXml(decodeXmlBytes(bytes), nullptr, path) : XmlDocument();
-}
-
 // The keys the other album's PCol columns hold, in column order: its
 // document's PhotoFieldName, else its template's photo items.
 QStringList otherPcolKeys(const QString& otherFile, const Album& album)
 {
     QStringList keys;
-    const XmlDocument doc = loadDocument(otherFile);
+    const XmlDocument doc = loadXmlQuietly(otherFile);
     if (xmlNodePtr names = doc ? firstChildElement(doc.root(), QStringLiteral("PhotoFieldName")) : nullptr) {
         for (xmlNodePtr p : childElements(names, QStringLiteral("Property")))
             keys << GetAttribute(p, QStringLiteral("Key"));
@@ -465,7 +458,7 @@ private:
 AlbumInfo AlbumInfo::read(const QString& albumFile)
 {
     AlbumInfo info;
-    const XmlDocument doc = loadDocument(albumFile);
+    const XmlDocument doc = loadXmlQuietly(albumFile);
     if (!doc || !doc.root())
         return info;
     info.version = GetAttribute(doc.root(), QStringLiteral("Version"));

@@ -29,11 +29,10 @@ bool refuse(const QString& text)
 // The album file in a folder (the first ".csa", else ".csb", by name).
 QString albumFileIn(const QString& folder)
 {
-    const QDir dir(folder);
-    for (const QString& pattern : {QStringLiteral("*.csa"), QStringLiteral("*.csb")}) {
-        const QStringList found = dir.entryList({pattern}, QDir::Files, QDir::Name);
+    for (const QString& extension : {QStringLiteral("csa"), QStringLiteral("csb")}) {
+        const QStringList found = files::filesWithExtension(folder, extension);
         if (!found.isEmpty())
-            return dir.filePath(found.first());
+            return QDir(folder).filePath(found.first());
     }
     return {};
 }

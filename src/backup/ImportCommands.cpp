@@ -48,9 +48,8 @@ bool importOtherAlbum(Album& album, const QString& otherFile, MergeResult* resul
 bool importPhotoXml(Album& album, const QString& photoXml, MergeResult* result)
 {
     bool read = false;
-    const QByteArray bytes = files::readAll(photoXml, &read);
     XmlParseError parseError;
-    const XmlDocument doc = read ? parseXml(decodeXmlBytes(bytes), &parseError, photoXml) : XmlDocument();
+    const XmlDocument doc = loadXmlQuietly(photoXml, &parseError, &read);
     if (!doc || !doc.root()) {
         if (read)
             showMessage(QString(), texts::xmlParseFailed(photoXml, parseError.sourceText, parseError.reason),

@@ -9,6 +9,7 @@
 #include "backup/Destination.h"
 #include "backup/SplitPlan.h"
 #include "backup/StagedFolder.h"
+#include "model/PhotoColumns.h"
 #include "platform/DiskSpace.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
@@ -130,16 +131,18 @@ QString renamed(const QString& column, int oldParam, int newParam)
     return QStringLiteral("CASE WHEN %1=?%2 THEN ?%3 ELSE %1 END").arg(c).arg(oldParam).arg(newParam);
 }
 
-// The expression `parameter` for the column `name`, none for the others.
+// The expression `parameter` for the column `name`; for the item columns
+// (`isItemColumn`) a file name renamed from ?oldParam to ?newParam; none for
+// the others.
 std::function<QString(const QString&)> bindColumns(const QList<QPair<QString, QString>>& columns,
-                                                   const QString& renamedPrefix = {}, int oldParam = 0,
-                                                   int newParam = 0)
+                                                   const std::function<bool(const QString&)>& isItemColumn = {},
+                                                   int oldParam = 0, int newParam = 0)
 {
     return [=](const QString& c) {
         for (const auto& [name, parameter] : columns)
             if (c.compare(name, Qt::CaseInsensitive) == 0)
                 return parameter;
-        if (!renamedPrefix.isEmpty() && c.startsWith(renamedPrefix, Qt::CaseInsensitive))
+        if (isItemColumn && isItemColumn(c))
             return renamed(c, oldParam, newParam);
         return QString();
     };
@@ -167,7 +170,7 @@ bool fillMediumDatabase(SqlConnection& db, const QList<MediumRow>& photos, const
     const QString photoSql = store::copyRowsStatement(
         db, main, kMediumSchema, QStringLiteral("PHOTOT"), QStringLiteral("WHERE rowid=?4"),
         bindColumns({{QStringLiteral("PhotoNo"), QStringLiteral("?1")}, {QStringLiteral("PhotoFileName"), QStringLiteral("?2")}},
-                    QStringLiteral("PCol"), 3, 2));
+                    [](const QString& c) { return photocolumns::columnNumber(c) > 0; }, 3, 2));
     for (const MediumRow& p : photos)
         if (!db.exec(photoSql, {p.newNo, p.newName, p.oldName, p.rowid}))
             return failed();
@@ -176,7 +179,7 @@ bool fillMediumDatabase(SqlConnection& db, const QList<MediumRow>& photos, const
         bindColumns({{QStringLiteral("DraftNo"), QStringLiteral("?1")},
                      {QStringLiteral("PhotoNo"), QStringLiteral("?2")},
                      {QStringLiteral("DraftFileName"), QStringLiteral("?3")}},
-                    QStringLiteral("DCol"), 4, 3));
+                    [](const QString& c) { return c.startsWith(QLatin1String("DCol"), Qt::CaseInsensitive); }, 4, 3));
     for (const MediumRow& d : drafts)
         if (!db.exec(draftSql, {d.newNo, photoNumbers.value(d.oldNo), d.newName, d.oldName, d.rowid}))
             return failed();
@@ -319,7 +322,8 @@ void removeStaleMedia(const QString& root, int count)
         const QDir medium(QDir(root).filePath(QStringLiteral("Media%1").arg(k)));
         if (!medium.exists())
             return;
-        if (!medium.entryList({QStringLiteral("*.csa"), QStringLiteral("*.csb")}, QDir::Files).isEmpty())
+        if (!files::filesWithExtension(medium.path(), QStringLiteral("csa")).isEmpty()
+            || !files::filesWithExtension(medium.path(), QStringLiteral("csb")).isEmpty())
             removeTree(medium.path());
     }
 }

@@ -33,11 +33,7 @@ QString stepTextOf(const QString& subFolder)
 // The root element name of an XML file; empty when it does not parse.
 QString rootNameOf(const QString& path)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return {};
-    const XmlDocument doc = parseXml(decodeXmlBytes(bytes), nullptr, path);
+    const XmlDocument doc = loadXmlQuietly(path);
     return doc ? nodeName(doc.root()) : QString();
 }
 
@@ -52,7 +48,7 @@ QStringList templateFilesOf(const AlbumLayout& source, bool userTemplates)
         && QFileInfo(folder.filePath(templateName)).isFile())
         names << templateName;
     if (userTemplates) {
-        for (const QString& name : folder.entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files)) {
+        for (const QString& name : files::filesWithExtension(folder.path(), QStringLiteral("xml"))) {
             if (!names.contains(name)
                 && rootNameOf(folder.filePath(name)) == QLatin1String("ZorvaneTemplateUserCreate"))
                 names << name;

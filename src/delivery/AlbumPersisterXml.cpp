@@ -8,7 +8,6 @@
 #include "platform/Files.h"
 #include "platform/Interaction.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace zv {
@@ -23,12 +22,7 @@ AlbumPersisterXml::ManagementFilesWriter& managementWriter()
 
 bool holdsPhotoFolder(const QString& folder)
 {
-    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString& e : entries) {
-        if (e.compare(QLatin1String("Photo"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return QFileInfo(files::resolve(files::join(folder, QStringLiteral("Photo")))).isDir();
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "delivery/CheckCharacters.h"
 
 #include "platform/Files.h"
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "xml/XmlHelpers.h"
-
-#include <QRegularExpression>
 
 #include <array>
 #include <mutex>
@@ -102,37 +101,45 @@ bool isDoubleByte(const QString& character)
 bool ProhibitedCharacters::LoadProhibitEx(const QString& programDir, QString* error)
 {
     m_loaded = false;
-    QString codText, classText;
-    for (const QString& name : {codFileName(), classFileName()}) {
-        const QString path = files::resolve(files::join(programDir, name));
-        bool ok = false;
-        const QByteArray bytes = files::readAll(path, &ok);
-        if (!ok) {
-            if (error)
-                *error = path + QStringLiteral("がありません");
-            return false;
-        }
-        (name == codFileName() ? codText : classText) =
-            name == codFileName() ? cp932::decode(bytes) : decodeXmlBytes(bytes);
-    }
-    return loadTexts(codText, classText, error);
+    auto missing = [error](const QString& path) {
+        if (error)
+            *error = path + QStringLiteral("がありません");
+        return false;
+    };
+    const QString codPath = files::resolve(files::join(programDir, codFileName()));
+    const linefile::Content cod = linefile::read(codPath);
+    if (!cod.ok)
+        return missing(codPath);
+    const QString classPath = files::resolve(files::join(programDir, classFileName()));
+    XmlParseError parseError;
+    bool read = false;
+    const XmlDocument classes = loadXmlQuietly(classPath, &parseError, &read);
+    if (!read)
+        return missing(classPath);
+    return load(cod.lines, classes, parseError, error);
 }
 
 bool ProhibitedCharacters::loadTexts(const QString& codText, const QString& classXml, QString* error)
 {
+    XmlParseError parseError;
+    const XmlDocument classes = parseXml(classXml, &parseError);
+    return load(linefile::split(codText), classes, parseError, error);
+}
+
+bool ProhibitedCharacters::load(const QStringList& codLines, const XmlDocument& classes, const XmlParseError& parseError,
+                                QString* error)
+{
     m_loaded = false;
     m_prohibited.clear();
     m_classes.clear();
-    if (!parseCod(codText, error) || !parseClasses(classXml, error))
+    if (!parseCod(codLines, error) || !parseClasses(classes, parseError, error))
         return false;
     m_loaded = true;
     return true;
 }
 
-bool ProhibitedCharacters::parseCod(const QString& text, QString* error)
+bool ProhibitedCharacters::parseCod(const QStringList& lines, QString* error)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(lineEnd);
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -155,10 +162,8 @@ bool ProhibitedCharacters::parseCod(const QString& text, QString* error)
     return true;
 }
 
-bool ProhibitedCharacters::parseClasses(const QString& xmlText, QString* error)
+bool ProhibitedCharacters::parseClasses(const XmlDocument& doc, const XmlParseError& parseError, QString* error)
 {
-    XmlParseError parseError;
-    const XmlDocument doc = parseXml(xmlText, &parseError);
     if (!doc.root()) {
         if (error)
             *error = QStringLiteral("%1 が読めません：%2").arg(classFileName(), parseError.reason);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/XmlHelpers.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -61,8 +63,9 @@ public:
     static QString classFileName() { return QStringLiteral("cod.xml"); }
 
 private:
-    bool parseCod(const QString& text, QString* error);
-    bool parseClasses(const QString& xmlText, QString* error);
+    bool load(const QStringList& codLines, const XmlDocument& classes, const XmlParseError& parseError, QString* error);
+    bool parseCod(const QStringList& lines, QString* error);
+    bool parseClasses(const XmlDocument& doc, const XmlParseError& parseError, QString* error);
 
     QList<Range> m_prohibited;
     QList<QPair<QString, QList<Range>>> m_classes;

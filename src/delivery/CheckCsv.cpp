@@ -3,6 +3,7 @@
 #include "delivery/CheckResults.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 
 #include <QStringList>
@@ -12,25 +13,9 @@ namespace zv {
 namespace {
 
 // Characters CP932 cannot hold become "U+XXXX" (never a silent "?").
-QString encodableText(const QString& text)
-{
-    if (cp932::canEncode(text))
-        return text;
-    QString out;
-    const QList<uint> codePoints = text.toUcs4();
-    for (uint cp : codePoints) {
-        const QString c = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
-        if (cp932::canEncode(c))
-            out += c;
-        else
-            out += QStringLiteral("U+%1").arg(cp, 4, 16, QLatin1Char('0')).toUpper();
-    }
-    return out;
-}
-
 QString field(const QString& cell)
 {
-    QString text = encodableText(cell.trimmed());
+    QString text = linefile::withCodePoints(cell.trimmed(), u"U+");
     if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r'))
         || text.contains(QLatin1Char('\n'))) {
         text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -55,7 +40,7 @@ QByteArray checkCsvBytes(const CheckResultModel& results, const QString& albumNa
             cells << field(cell);
         text += cells.join(QLatin1Char(',')) + crLf;
     }
-    // Every field went through encodableText: the whole text encodes.
+    // Every field went through withCodePoints: the whole text encodes.
     return cp932::encode(text).bytes;
 }
 

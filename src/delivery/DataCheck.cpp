@@ -121,9 +121,7 @@ bool DataCheck::setAlbum(Album* album)
 
     // 3. the template's Check element
     const QString path = album->templatePath();
-    bool read = false;
-    const QByteArray bytes = path.isEmpty() ? QByteArray() : files::readAll(files::resolve(path), &read);
-    const XmlDocument tmpl = read ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+    const XmlDocument tmpl = path.isEmpty() ? XmlDocument() : loadXmlQuietly(files::resolve(path));
     if (!tmpl.root()) {
         showMessage(QStringLiteral("GetTemplatesCheckNode"), path + QStringLiteral("が開けません"), MessageIcon::Error);
         return canRun();

@@ -70,7 +70,14 @@ QList<ValidationIssue> validateAgainstDtd(const QString& xmlText, const QString&
     const XmlDocument doc = parseXml(xmlText, &parseError);
     if (!doc.root())
         return {{QString(), parseError.line, parseError.reason}};
+    return validateAgainstDtd(doc.get(), dtdText);
+}
 
+QList<ValidationIssue> validateAgainstDtd(const xmlDoc* doc, const QString& dtdText)
+{
+    if (!doc)
+        return {};
+    ensureXmlInitialised();
     // The texts are decoded already: the DTD's text declaration must not
     // switch the decoder again.
     static const QRegularExpression textDeclaration(QStringLiteral("^\\s*<\\?xml[^?]*\\?>"));
@@ -93,7 +100,7 @@ QList<ValidationIssue> validateAgainstDtd(const QString& xmlText, const QString&
     collector.issues.clear();
     xmlValidCtxtPtr valid = xmlNewValidCtxt();
     if (valid) {
-        xmlValidateDtd(valid, doc.get(), parsed);
+        xmlValidateDtd(valid, const_cast<xmlDocPtr>(doc), parsed);
         xmlFreeValidCtxt(valid);
     }
     xmlFreeDtd(parsed);

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <libxml/tree.h>
+
 namespace zv {
 
 // One violation of a document against its DTD.
@@ -17,6 +19,9 @@ struct ValidationIssue {
 // own text declaration is ignored. A document that does not parse gives one
 // issue with the parser's reason.
 QList<ValidationIssue> validateAgainstDtd(const QString& xmlText, const QString& dtdText);
+// The same for a document parsed already (null: no issue is possible and
+// none is given; callers check the parse themselves).
+QList<ValidationIssue> validateAgainstDtd(const xmlDoc* doc, const QString& dtdText);
 
 // The decoded text of a DTD file on local disk (CP932 unless it declares
 // UTF-8); false when it cannot be read.

@@ -6,8 +6,8 @@
 #include "model/Album.h"
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/LineFile.h"
 #include "platform/Paths.h"
-#include "platform/TextCodec.h"
 #include "xml/XmlHelpers.h"
 
 #include <QDate>
@@ -92,13 +92,13 @@ void IndexCheck::loadRules(const QString& ruleFileName)
         return;
     }
     const QString path = files::resolve(files::join(paths::programDir(), QStringLiteral("Def/") + ruleFileName));
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
+    bool read = false;
     XmlParseError error;
-    const XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes), &error) : XmlDocument();
+    const XmlDocument doc = loadXmlQuietly(path, &error, &read);
     const xmlNodePtr ruleSet = doc.root() ? selectSingleNode(doc.get(), QStringLiteral("//CheckRule/INDEX")) : nullptr;
     if (!ruleSet) {
-        m_ctx.ruleFailure(title, QStringLiteral("チェックルールファイル") + path + QStringLiteral("が読めません。") + error.reason);
+        m_ctx.ruleFailure(title, QStringLiteral("チェックルールファイル") + path + QStringLiteral("が読めません。")
+                                     + (read ? error.reason : QString()));
         return;
     }
     setRules(ruleSet);
@@ -241,15 +241,16 @@ bool IndexCheck::inCodeList(const Rule& rule, const IndexItemSetting* setting, c
         }
         if (!m_codeLists.contains(name)) {
             QStringList codes;
-            bool ok = false;
-            const QByteArray bytes = files::isPlainName(name) ? files::readAll(programIniFile(name), &ok) : QByteArray();
-            if (!ok) {
+            const linefile::Content content =
+                files::isPlainName(name) ? linefile::read(programIniFile(name)) : linefile::Content();
+            if (!content.ok) {
                 m_ctx.ruleFailure(rule.element, QStringLiteral("コード表ファイル") + name + QStringLiteral("がありません"));
             } else {
-                static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
                 static const QRegularExpression fieldEnd(QStringLiteral("[,=\t]"));
-                for (const QString& line : cp932::decode(bytes).split(lineEnd, Qt::SkipEmptyParts))
-                    codes << line.section(fieldEnd, 0, 0).trimmed();
+                for (const QString& line : content.lines) {
+                    if (!line.isEmpty())
+                        codes << line.section(fieldEnd, 0, 0).trimmed();
+                }
             }
             m_codeLists.insert(name, codes);
         }
@@ -274,16 +275,14 @@ void IndexCheck::verify(const Rule& rule, const indexdata::Item& item)
     if (!rule.attr("File").isEmpty() && rule.attr("File").compare(value, Qt::CaseInsensitive) != 0)
         return;
     const QString message = QStringLiteral("XMLの構成が要領・基準に準拠していません。");
-    bool ok = false;
-    const QString text = decodeXmlBytes(files::readAll(path, &ok));
-    const XmlDocument doc = ok ? parseXml(text) : XmlDocument();
+    const XmlDocument doc = loadXmlQuietly(path);
     const xmlDtdPtr subset = doc.get() ? doc.get()->intSubset : nullptr;
     const QString dtdName = subset ? fromXmlChar(subset->SystemID) : QString();
     // The DTD is taken from local disk beside the file only.
     QString dtdText;
     if (!doc.root() || !files::isPlainName(dtdName)
         || !readDtdText(files::resolve(QFileInfo(path).absolutePath() + QLatin1Char('/') + dtdName), &dtdText)
-        || !validateAgainstDtd(text, dtdText).isEmpty())
+        || !validateAgainstDtd(doc.get(), dtdText).isEmpty())
         put(item, message);
 }
 
@@ -432,9 +431,7 @@ void IndexCheck::applyRule(const Rule& r, const indexdata::Item& item, const Ind
         if (v.isEmpty())
             return;
         const QString file = r.attr("File");
-        bool ok = false;
-        const QByteArray bytes = files::isPlainName(file) ? files::readAll(programIniFile(file), &ok) : QByteArray();
-        const XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes)) : XmlDocument();
+        const XmlDocument doc = files::isPlainName(file) ? loadXmlQuietly(programIniFile(file)) : XmlDocument();
         if (!doc.root()) {
             m_ctx.ruleFailure(QStringLiteral("SearchStr"), programIniFile(file) + QStringLiteral("がありません"));
             return;

@@ -109,13 +109,12 @@ bool writeExchangeFile(const Album& album, const QString& path, QString* error)
 
 bool readExchangeFile(Album& album, const QString& path, QString* error)
 {
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
+    bool read = false;
     XmlParseError parseError;
-    XmlDocument doc = ok ? parseXml(decodeXmlBytes(bytes), &parseError) : XmlDocument();
+    XmlDocument doc = loadXmlQuietly(path, &parseError, &read);
     if (!doc.root() || nodeName(doc.root()) != QLatin1String("Index")) {
         if (error)
-            *error = path + QStringLiteral("を読み込めませんでした。") + parseError.reason;
+            *error = path + QStringLiteral("を読み込めませんでした。") + (read ? parseError.reason : QString());
         return false;
     }
     album.indexData() = std::move(doc);

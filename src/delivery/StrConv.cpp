@@ -2,12 +2,12 @@
 
 #include "platform/Files.h"
 #include "platform/Interaction.h"
+#include "platform/LineFile.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace zv::strconv {
 
@@ -30,10 +30,11 @@ QString iniPath()
 
 QList<Pair> parse(const QString& text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line end of the last line
+    return parse(linefile::split(text));
+}
+
+QList<Pair> parse(const QStringList& lines)
+{
     QList<Pair> pairs;
     pairs.reserve(lines.size());
     for (const QString& line : lines) {
@@ -43,11 +44,20 @@ QList<Pair> parse(const QString& text)
     return pairs;
 }
 
+QStringList lines(const QList<Pair>& pairs)
+{
+    QStringList out;
+    out.reserve(pairs.size());
+    for (const Pair& p : pairs)
+        out << p.search + QLatin1Char(';') + p.replacement;
+    return out;
+}
+
 QString format(const QList<Pair>& pairs)
 {
     QString text;
-    for (const Pair& p : pairs)
-        text += p.search + QLatin1Char(';') + p.replacement + QStringLiteral("\r\n");
+    for (const QString& line : lines(pairs))
+        text += line + QStringLiteral("\r\n");
     return text;
 }
 
@@ -60,14 +70,13 @@ bool Fn_ReadStrConvData()
         return false;
     }
     table().clear();
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok) {
+    const linefile::Content content = linefile::read(path);
+    if (!content.ok) {
         showMessage(QString(), path + QStringLiteral("を読み込めません。 53 (Fn_ReadStrConvData)"),
                     MessageIcon::Error);
         return false;
     }
-    table() = parse(cp932::decode(bytes));
+    table() = parse(content.lines);
     return true;
 }
 
@@ -94,7 +103,7 @@ bool Err_Fn_WriteStrConvData(const QList<Pair>& pairs)
     const QString user = files::resolve(files::join(paths::userDataDir(), QStringLiteral("IniFiles/") + fileName()));
     QDir().mkpath(QFileInfo(user).absolutePath());
     const QString target = user;
-    const files::WriteResult written = files::writeAtomic(target, cp932::encode(format(pairs)).bytes);
+    const files::WriteResult written = linefile::write(target, lines(pairs));
     if (!written.ok) {
         showMessage(QString(), written.error + QStringLiteral(" 75 (Err_Fn_WriteStrConvData)"), MessageIcon::Error);
         return false;

@@ -29,7 +29,10 @@ inline QString fileName() { return QStringLiteral("SConvert.ini"); }
 // replacement the text up to a second ";" (empty without ";"). A final line
 // end does not start another pair.
 QList<Pair> parse(const QString& text);
-// The file's text: search + ";" + replacement + CR LF per pair.
+QList<Pair> parse(const QStringList& lines);
+// The file's lines: search + ";" + replacement per pair.
+QStringList lines(const QList<Pair>& pairs);
+// The file's text: each line + CR LF.
 QString format(const QList<Pair>& pairs);
 
 // Fn_ReadStrConvData: clears the table and reads the file into it. A missing

@@ -6,8 +6,8 @@
 #include "model/Photo.h"
 #include "model/PropertyList.h"
 #include "platform/Files.h"
+#include "platform/LineFile.h"
 #include "platform/Paths.h"
-#include "platform/TextCodec.h"
 #include "xml/XmlHelpers.h"
 
 #include <QRegularExpression>
@@ -141,12 +141,11 @@ const TemplateRules::Master* TemplateRules::master(CheckContext& ctx, const QStr
     std::optional<Master> loaded;
     const QString path = files::isPlainName(file) ? programIniFile(file) : file;
     bool read = false;
-    const QByteArray bytes = files::isPlainName(file) ? files::readAll(path, &read) : QByteArray();
+    const XmlDocument doc = files::isPlainName(file) ? loadXmlQuietly(path, nullptr, &read) : XmlDocument();
     if (!read) {
         ctx.ruleFailure(QStringLiteral("CheckMasterKoSyuSai"),
                         QStringLiteral("工種、種別、細別チェック用ファイル") + path + QStringLiteral("がありません"));
     } else {
-        const XmlDocument doc = parseXml(decodeXmlBytes(bytes));
         if (!doc.root()) {
             ctx.ruleFailure(QStringLiteral("CheckMasterKoSyuSaiEx"), path + QStringLiteral("の読み込みに失敗しました。"));
         } else {
@@ -302,34 +301,35 @@ const std::vector<TemplateRules::SpecialPhoto>* TemplateRules::specialPhotoList(
     if (it != m_special.end())
         return it->has_value() ? &**it : nullptr;
     std::optional<std::vector<SpecialPhoto>> loaded;
-    bool read = false;
     const QString path = files::isPlainName(file) ? programIniFile(file) : file;
-    const QByteArray bytes = files::isPlainName(file) ? files::readAll(path, &read) : QByteArray();
-    if (!read) {
+    const linefile::Content content = files::isPlainName(file) ? linefile::read(path) : linefile::Content();
+    if (!content.ok) {
         ctx.ruleFailure(QStringLiteral("CheckExtraXML"), path + QStringLiteral("がありません"));
     } else {
         std::vector<SpecialPhoto> entries;
-        static const QRegularExpression separators(QStringLiteral("\r\n|\r|\n|,"));
-        for (const QString& raw : cp932::decode(bytes).split(separators, Qt::SkipEmptyParts)) {
-            const QString entry = raw.trimmed();
-            if (entry.isEmpty() || entry.contains(QLatin1String("***")))
-                continue;
-            const QStringList f = entry.split(QLatin1Char(';'));
-            const int eq = f.isEmpty() ? -1 : int(f.at(0).indexOf(QLatin1Char('=')));
-            if (f.size() < 7 || eq <= 0) {
-                ctx.ruleFailure(QStringLiteral("CheckExtraXML"), path + QStringLiteral("の設定が正しくありません：") + entry);
-                continue;
+        // Entries are separated by line ends and commas.
+        for (const QString& line : content.lines) {
+            for (const QString& raw : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString entry = raw.trimmed();
+                if (entry.isEmpty() || entry.contains(QLatin1String("***")))
+                    continue;
+                const QStringList f = entry.split(QLatin1Char(';'));
+                const int eq = f.isEmpty() ? -1 : int(f.at(0).indexOf(QLatin1Char('=')));
+                if (f.size() < 7 || eq <= 0) {
+                    ctx.ruleFailure(QStringLiteral("CheckExtraXML"), path + QStringLiteral("の設定が正しくありません：") + entry);
+                    continue;
+                }
+                SpecialPhoto s;
+                s.item = f.at(0).left(eq).trimmed();
+                s.value = f.at(0).mid(eq + 1).trimmed();
+                s.minWidth = intOr(f.at(1), 0);
+                s.maxWidth = intOr(f.at(2), 9999);
+                s.minHeight = intOr(f.at(3), 0);
+                s.maxHeight = intOr(f.at(4), 9999);
+                s.sizeKb = intOr(f.at(5), 0);
+                s.gps = f.at(6).trimmed() == QLatin1String("1");
+                entries.push_back(s);
             }
-            SpecialPhoto s;
-            s.item = f.at(0).left(eq).trimmed();
-            s.value = f.at(0).mid(eq + 1).trimmed();
-            s.minWidth = intOr(f.at(1), 0);
-            s.maxWidth = intOr(f.at(2), 9999);
-            s.minHeight = intOr(f.at(3), 0);
-            s.maxHeight = intOr(f.at(4), 9999);
-            s.sizeKb = intOr(f.at(5), 0);
-            s.gps = f.at(6).trimmed() == QLatin1String("1");
-            entries.push_back(s);
         }
         loaded = std::move(entries);
     }

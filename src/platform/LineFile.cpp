@@ -85,13 +85,12 @@ files::WriteResult write(const QString& path, const QStringList& lines, const QB
     return files::writeAtomic(path, *bytes);
 }
 
-QByteArray logLine(const QString& text)
+QString withCodePoints(const QString& text, QStringView prefix, QStringView suffix)
 {
-    const cp932::Encoded whole = cp932::encode(text);
-    if (whole.ok)
-        return whole.bytes + "\r\n";
-    QByteArray out;
-    out.reserve(text.size() * 2 + 2);
+    if (cp932::canEncode(text))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         qsizetype len = 1;
@@ -101,15 +100,21 @@ QByteArray logLine(const QString& text)
             len = 2;
         }
         const QString one = text.mid(i, len);
-        const cp932::Encoded enc = cp932::encode(one);
-        if (enc.ok)
-            out += enc.bytes;
-        else
-            out += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().toLatin1();
+        if (cp932::canEncode(one)) {
+            out += one;
+        } else {
+            out += prefix;
+            out += QString::number(uint(c), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+            out += suffix;
+        }
         i += len - 1;
     }
-    out += "\r\n";
     return out;
+}
+
+QByteArray logLine(const QString& text)
+{
+    return cp932::encode(withCodePoints(text, u"<U+", u">")).bytes + "\r\n";
 }
 
 } // namespace zv::linefile

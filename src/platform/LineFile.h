@@ -42,6 +42,12 @@ std::optional<QByteArray> encode(const QStringList& lines, QString* error = null
 files::WriteResult write(const QString& path, const QStringList& lines,
                          const QByteArray& eol = QByteArrayLiteral("\r\n"));
 
+// The text with every character CP932 cannot hold written out as its code
+// point: `prefix`, at least four upper-case hexadecimal digits, `suffix`
+// ("<U+20B9F>"). A lone surrogate is written as its own value. The result
+// always encodes completely.
+QString withCodePoints(const QString& text, QStringView prefix, QStringView suffix = {});
+
 // One line of a log: the text in CP932 with every character CP932 cannot
 // hold written as "<U+XXXX>", and CR LF.
 QByteArray logLine(const QString& text);

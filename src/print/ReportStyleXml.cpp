@@ -269,15 +269,6 @@ void writeMargins(xmlNodePtr element, float top, float left, float bottom, float
         setAttribute(element, kMarginNames[i], reportstyle::floatText(values[i]));
 }
 
-XmlDocument loadQuietly(const QString& path)
-{
-    bool ok = false;
-    const QByteArray bytes = files::readAll(path, &ok);
-    if (!ok)
-        return {};
-    return parseXml(decodeXmlBytes(bytes));
-}
-
 } // namespace
 
 void ReadReportStyle(const xmlNode* element, ReportStyle& style, const PropertyList* photoDefinitions)
@@ -338,7 +329,7 @@ std::unique_ptr<ReportStyle> construct(const QString& userDataDir)
     auto style = std::make_unique<ReportStyle>();
     const QString path = initialSettingsPath(userDataDir);
     if (!userDataDir.isEmpty() && QFileInfo(path).isFile()) {
-        const XmlDocument doc = loadQuietly(path);
+        const XmlDocument doc = loadXmlQuietly(path);
         if (const xmlNode* element = firstChildElement(doc.root(), QStringLiteral("ReportStyle"))) {
             for (const Attribute& a : attributes()) {
                 if (a.initial && xmlHasProp(element, reinterpret_cast<const xmlChar*>(a.name)))

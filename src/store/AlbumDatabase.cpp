@@ -495,8 +495,7 @@ std::optional<FolderRow> AlbumDatabase::addFolder(const QString& name, const QSt
                                        {row.parentNo}, 0).toLongLong()) + 1;
         if (m_conn.errorCode() != 0)
             return false;
-        return m_conn.exec(QStringLiteral("INSERT INTO FOLDERT (%1) VALUES (?1,?2,?3,?4,?5)").arg(kFolderColumns),
-                           {row.folderNo, row.folderMei, row.folderType, row.parentNo, row.pOrder});
+        return insertFolder(row);
     });
     if (!ok)
         return std::nullopt;

@@ -26,6 +26,32 @@ void removeDatabaseFiles(const QString& path)
 
 } // namespace
 
+int backupPages(sqlite3* source, const QString& schema, sqlite3* target, int pagesPerStep, const CopyStep& step,
+                bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, schema.toUtf8().constData());
+    if (!backup)
+        return sqlite3_errcode(target);
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, pagesPerStep);
+        if (rc == SQLITE_DONE || pagesPerStep < 0)
+            break;
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        const int total = sqlite3_backup_pagecount(backup);
+        if (step && !step(total - sqlite3_backup_remaining(backup), total)) {
+            if (cancelled)
+                *cancelled = true;
+            break;
+        }
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE ? finished : rc;
+}
+
 DatabaseCopyResult copyDatabase(SqlConnection& source, const QString& target, const CopyStep& step,
                                 const QString& schema)
 {
@@ -55,31 +81,16 @@ DatabaseCopyResult copyDatabase(SqlConnection& source, const QString& target, co
         != SQLITE_OK)
         return failWith(errorOf(dest, SQLITE_ERROR));
 
-    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source.handle(), schema.toUtf8().constData());
-    if (!backup)
-        return failWith(errorOf(dest, SQLITE_ERROR));
     bool cancelled = false;
-    for (;;) {
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-            break;
-        const int total = sqlite3_backup_pagecount(backup);
-        if (step && !step(total - sqlite3_backup_remaining(backup), total)) {
-            cancelled = true;
-            break;
-        }
-    }
-    const int finish = sqlite3_backup_finish(backup);
+    rc = backupPages(source.handle(), schema, dest, kPagesPerStep, step, &cancelled);
     if (cancelled) {
         sqlite3_close_v2(dest);
         removeDatabaseFiles(target);
         result.end = DatabaseCopyResult::End::Cancelled;
         return result;
     }
-    if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        return failWith(errorOf(dest, rc != SQLITE_DONE ? rc : finish));
+    if (rc != SQLITE_OK)
+        return failWith(errorOf(dest, rc));
     rc = sqlite3_close(dest);
     if (rc != SQLITE_OK) {
         dest = nullptr;

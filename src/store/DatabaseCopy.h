@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 namespace zv::store {
 
 class SqlConnection;
@@ -22,6 +24,14 @@ struct DatabaseCopyResult {
     bool ok() const { return end == End::Done; }
     bool cancelled() const { return end == End::Cancelled; }
 };
+
+// Copies database `schema` of `source` into "main" of `target` with SQLite's
+// online backup API: in one step (pagesPerStep -1), or `pagesPerStep` pages
+// at a time with `step` run in between (false stops the copy and sets
+// `cancelled`) while a busy or locked source is waited for. The SQLite
+// result: SQLITE_OK when all was copied.
+int backupPages(sqlite3* source, const QString& schema, sqlite3* target, int pagesPerStep,
+                const CopyStep& step = {}, bool* cancelled = nullptr);
 
 // Copies a database of an open connection into the new file `target` with
 // SQLite's online backup API, a number of pages at a time with `step` run in

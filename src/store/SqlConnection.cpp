@@ -1,5 +1,7 @@
 #include "store/SqlConnection.h"
 
+#include "store/DatabaseCopy.h"
+
 #include <sqlite3.h>
 
 namespace zv::store {
@@ -226,16 +228,8 @@ bool SqlConnection::copyIntoMemory()
         return false;
     sqlite3* memory = nullptr;
     int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", m_db, "main");
-        if (!backup) {
-            rc = sqlite3_errcode(memory);
-        } else {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            rc = rc == SQLITE_DONE ? finished : rc;
-        }
-    }
+    if (rc == SQLITE_OK)
+        rc = backupPages(m_db, QStringLiteral("main"), memory, -1);
     if (rc != SQLITE_OK) {
         setError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(memory);

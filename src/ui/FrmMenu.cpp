@@ -392,12 +392,7 @@ StartChoice runStartMenuFromMainWindow(AlbumUI& window, const std::function<bool
             window.close();
         return {};
     }
-    QString file = s.environmentFile;
-    if (file.isEmpty())
-        file = s.environmentFileFor(s.standardName);
-    if (!StartUp::openEnvironment(file))
-        return {};
-    if (s.isGeneralAlbum() && !StartUp::openEnvironment(QStringLiteral("ZorvaneI.env")))
+    if (!StartUp::openEnvironmentAfterMenu())
         return {};
     StartChoice choice;
     choice.albumPath = s.currentAlbumPath;

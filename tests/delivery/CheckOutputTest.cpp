@@ -6,6 +6,7 @@
 #include "delivery/AlbumExportXmlCore.h"
 #include "delivery/CheckCsv.h"
 #include "delivery/CheckPrint.h"
+#include "platform/TextCodec.h"
 
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -87,6 +88,35 @@ TEST(StrConv, FileLinesArePairsAndRefusesWhatWouldNotReadBack)
     EXPECT_FALSE(zv::strconv::refusalOf(u8("a;b")).isEmpty());
     EXPECT_FALSE(zv::strconv::refusalOf(u8("a\r\nb")).isEmpty());
     EXPECT_FALSE(zv::strconv::refusalOf(u8("𠮷")).isEmpty());
+}
+
+class StrConvFileTest : public checktest::CheckTest {};
+
+TEST_F(StrConvFileTest, TheWrittenTableIsCp932LinesThatReadBackAndARefusedTableLeavesTheFile)
+{
+    using zv::strconv::Pair;
+    const QList<Pair> pairs{{u8("①"), u8("（１）")}, {u8("㈱"), u8("（株）")}, {}};
+    ASSERT_TRUE(zv::strconv::Err_Fn_WriteStrConvData(pairs));
+    const QString path = dir.file("user/IniFiles/SConvert.ini");
+    const QByteArray written = zvtest::readFile(path);
+    EXPECT_EQ(written, zv::cp932::encode(u8("①;（１）\r\n㈱;（株）\r\n;\r\n")).bytes);
+    zv::strconv::table().clear();
+    ASSERT_TRUE(zv::strconv::Fn_ReadStrConvData());
+    EXPECT_EQ(zv::strconv::table(), pairs);
+
+    zv::ScriptedInteraction ui;
+    EXPECT_FALSE(zv::strconv::Err_Fn_WriteStrConvData({{u8("𠮷"), u8("吉")}}));
+    EXPECT_TRUE(ui.lastShown().text.endsWith(u8(" 5 (Err_Fn_WriteStrConvData)")));
+    EXPECT_EQ(zvtest::readFile(path), written);
+    EXPECT_EQ(zv::strconv::table(), pairs);
+}
+
+TEST(CheckCsv, ACharacterWithoutCp932FormIsWrittenAsItsCodePoint)
+{
+    zv::CheckResultModel results;
+    const QString loneSurrogate(QChar(0xD800));
+    results.append(row({u8("写真情報"), u8("café") + loneSurrogate, {}, {}, {}, {}, u8("x")}));
+    EXPECT_TRUE(zv::checkCsvBytes(results, u8("現場")).contains("cafU+00E9U+D800,"));
 }
 
 class ExportCheckTest : public checktest::CheckTest {

@@ -69,6 +69,7 @@ TEST(LineFile, LogLinesShowWhatCp932CannotHold)
     EXPECT_EQ(linefile::logLine(u("工事")), QByteArray("\x8d\x48\x8e\x96\r\n"));
     EXPECT_EQ(linefile::logLine(u("/home/u/café/😀.csa")), QByteArray("/home/u/caf<U+00E9>/<U+1F600>.csa\r\n"));
     EXPECT_EQ(linefile::logLine(QString()), QByteArray("\r\n"));
+    EXPECT_EQ(linefile::logLine(u("a") + QChar(0xDC00) + u("b")), QByteArray("a<U+DC00>b\r\n"));
 }
 
 } // namespace
