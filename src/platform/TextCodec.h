@@ -30,10 +30,6 @@ struct Encoded {
 // written as "?": they are left out of `bytes` and reported in `unencodable`.
 Encoded encode(const QString& text);
 
-// Encodes text known to be encodable; characters without a CP932 form are
-// dropped. Callers that write delivery data check with canEncode() first.
-QByteArray encodeLossy(const QString& text);
-
 // Byte length of the text in CP932: one byte for ASCII and half-width kana,
 // two for every other encodable character, one for a character without a
 // CP932 form (it would be replaced by a single substitute byte).
