@@ -272,10 +272,11 @@ TEST_F(PhotoToolsUITest, Drawings_ApprovalForOtherFormats_CloseBoxRemovesThem_De
     EXPECT_EQ(QDir(draft).entryList(QDir::Files).size(), 3);
 }
 
+// On a folder of the tree master, which the tree shows from the start.
 TEST_F(PhotoToolsUITest, SearchSortSelectionAndAutoEntryFromTheirCommands)
 {
-    const QList<Photo*> photos = importInto(u8("工区"), 3);
-    showFolder(u8("工区"));
+    const QList<Photo*> photos = importInto(u8("施工状況写真"), 3);
+    showFolder(u8("施工状況写真"));
     const char* titles[] = {"B", "C", "A"};
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(list().grid().commitCell(list().grid().rowOfPhoto(photos.at(i)->key()), PhotoGridModel::kTitleColumn,
@@ -286,7 +287,7 @@ TEST_F(PhotoToolsUITest, SearchSortSelectionAndAutoEntryFromTheirCommands)
     EXPECT_TRUE(tree().isCommandEnabled(u8("EditFolderSearch")));
     whileOpen<SearchReplaceDialog>(u8("SearchReplace"), [&] { tree().doCommand(u8("EditFolderSearch")); }, [&](SearchReplaceDialog& dialog) {
         auto* s = &dialog;
-        EXPECT_EQ(s->folderLabel()->text(), u8("工区"));
+        EXPECT_EQ(s->folderLabel()->text(), u8("施工状況写真"));
         s->textBox(0)->setText(u8("C"));
         s->itemChoice(0)->setCurrentText(u8("写真タイトル"));
         EXPECT_EQ(s->findNext(), PhotoSearch::Step::Found);
@@ -322,7 +323,7 @@ TEST_F(PhotoToolsUITest, SearchSortSelectionAndAutoEntryFromTheirCommands)
         s->actionButton(BulkSelection::Action::PrintOff)->click();
         s->accept();
     });
-    EXPECT_TRUE(ui->questions().last().text.endsWith(u8("動作： 印刷をしない\r\n対象： 「工区」フォルダ以下の全写真")));
+    EXPECT_TRUE(ui->questions().last().text.endsWith(u8("動作： 印刷をしない\r\n対象： 「施工状況写真」フォルダ以下の全写真")));
     EXPECT_EQ(value(photos.at(0)->key(), u8("印刷対象")), u8("しない"));
 
     // "フォルダ名自動入力設定".
