@@ -15,6 +15,7 @@
 //   ZV_BACKUP_BENCH_DIR      working folder (a temporary folder)
 // Goal: the backup takes at most 1.3 × `tar -cf`.
 
+#include "BenchSupport.h"
 #include "backup/AlbumBackup.h"
 #include "model/Album.h"
 #include "model/Photo.h"
@@ -38,13 +39,6 @@
 #include <unistd.h>
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 struct Setup {
     QString work;
@@ -181,16 +175,11 @@ public:
 
 int main(int argc, char** argv)
 {
-    const int photos = envInt("ZV_BACKUP_BENCH_PHOTOS", 2000);
-    const int kb = envInt("ZV_BACKUP_BENCH_KB", 1000);
+    const int photos = zvbench::envInt("ZV_BACKUP_BENCH_PHOTOS", 2000);
+    const int kb = zvbench::envInt("ZV_BACKUP_BENCH_KB", 1000);
     QTemporaryDir temp;
     Setup setup;
-    setup.work = qEnvironmentVariableIsSet("ZV_BACKUP_BENCH_DIR") ? qEnvironmentVariable("ZV_BACKUP_BENCH_DIR")
-                                                                  : temp.path();
-    QDir().mkpath(setup.work);
-    qputenv("XDG_CONFIG_HOME", QDir(setup.work).filePath(QStringLiteral("config")).toUtf8());
-    zv::paths::setUserDataDir(QDir(setup.work).filePath(QStringLiteral("user")));
-    QDir().mkpath(QDir(setup.work).filePath(QStringLiteral("user")));
+    setup.work = zvbench::prepareWorkFolder("ZV_BACKUP_BENCH_DIR", temp);
 
     std::printf("making an album of %d photos of %d KB in %s...\n", photos, kb, qPrintable(setup.work));
     std::fflush(stdout);

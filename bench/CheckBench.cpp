@@ -19,6 +19,7 @@
 // checks at most 1.5 x reading every header once (both the whole run and
 // what the file checks add are printed).
 
+#include "BenchSupport.h"
 #include "delivery/DataCheck.h"
 #include "delivery/IndexData.h"
 #include "editing/FolderOperations.h"
@@ -46,13 +47,6 @@
 #include <cstdio>
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 double ms(const QElapsedTimer& t)
 {
@@ -184,7 +178,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int photos = envInt("ZV_CHECK_BENCH_PHOTOS", 10000);
+    const int photos = zvbench::envInt("ZV_CHECK_BENCH_PHOTOS", 10000);
     QTemporaryDir temp;
     const QString work = qEnvironmentVariableIsSet("ZV_CHECK_BENCH_DIR") ? qEnvironmentVariable("ZV_CHECK_BENCH_DIR")
                                                                            : temp.path();

@@ -23,6 +23,7 @@
 //   ZV_EXPORT_BENCH_DIR      working folder (a temporary folder)
 // Goal: the export takes at most 1.3 × `cp -r` + `sync -f` (medians).
 
+#include "BenchSupport.h"
 #include "delivery/AlbumExportXmlCore.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
@@ -48,13 +49,6 @@
 #include <unistd.h>
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 QByteArray photoBytes(int bytes)
 {
@@ -194,18 +188,12 @@ Timing exportRun(const Setup& s, const QString& target)
 
 int main()
 {
-    const int photos = envInt("ZV_EXPORT_BENCH_PHOTOS", 5000);
-    const int kb = envInt("ZV_EXPORT_BENCH_KB", 1000);
-    const int rounds = envInt("ZV_EXPORT_BENCH_ROUNDS", 5);
+    const int photos = zvbench::envInt("ZV_EXPORT_BENCH_PHOTOS", 5000);
+    const int kb = zvbench::envInt("ZV_EXPORT_BENCH_KB", 1000);
+    const int rounds = zvbench::envInt("ZV_EXPORT_BENCH_ROUNDS", 5);
     QTemporaryDir temp;
     Setup setup;
-    setup.work = qEnvironmentVariableIsSet("ZV_EXPORT_BENCH_DIR") ? qEnvironmentVariable("ZV_EXPORT_BENCH_DIR")
-                                                                  : temp.path();
-    QDir().mkpath(setup.work);
-    // Settings and the diagnostic log go into the working folder.
-    qputenv("XDG_CONFIG_HOME", QDir(setup.work).filePath(QStringLiteral("config")).toUtf8());
-    zv::paths::setUserDataDir(QDir(setup.work).filePath(QStringLiteral("user")));
-    QDir().mkpath(QDir(setup.work).filePath(QStringLiteral("user")));
+    setup.work = zvbench::prepareWorkFolder("ZV_EXPORT_BENCH_DIR", temp);
 
     std::printf("making an album of %d photos of %d KB in %s...\n", photos, kb, qPrintable(setup.work));
     std::fflush(stdout);

@@ -14,6 +14,7 @@
 //   ZV_IMPORT_BENCH_DIR      working folder (a temporary folder)
 // Goals: import at most 1.5 × the baseline; no slowdown as the album grows.
 
+#include "BenchSupport.h"
 #include "import/PhotoListManager.h"
 #include "imaging/Metadata.h"
 #include "model/Album.h"
@@ -38,13 +39,6 @@
 #include <memory>
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 // A photo-like picture: a gradient under coloured noise blocks, so that the
 // JPEG is about as large as a camera's.
@@ -131,13 +125,13 @@ double msPerPhoto(qint64 ns, int count)
 
 int main()
 {
-    const int photos = envInt("ZV_IMPORT_BENCH_PHOTOS", 500);
-    const int width = envInt("ZV_IMPORT_BENCH_WIDTH", 4000);
-    const int height = envInt("ZV_IMPORT_BENCH_HEIGHT", 3000);
-    const int albumSize = envInt("ZV_IMPORT_BENCH_ALBUM", 10000);
-    const int sample = std::min(envInt("ZV_IMPORT_BENCH_SAMPLE", 100), albumSize / 2);
-    const int growthWidth = envInt("ZV_IMPORT_BENCH_GROWTH_WIDTH", 640);
-    const int growthHeight = envInt("ZV_IMPORT_BENCH_GROWTH_HEIGHT", 480);
+    const int photos = zvbench::envInt("ZV_IMPORT_BENCH_PHOTOS", 500);
+    const int width = zvbench::envInt("ZV_IMPORT_BENCH_WIDTH", 4000);
+    const int height = zvbench::envInt("ZV_IMPORT_BENCH_HEIGHT", 3000);
+    const int albumSize = zvbench::envInt("ZV_IMPORT_BENCH_ALBUM", 10000);
+    const int sample = std::min(zvbench::envInt("ZV_IMPORT_BENCH_SAMPLE", 100), albumSize / 2);
+    const int growthWidth = zvbench::envInt("ZV_IMPORT_BENCH_GROWTH_WIDTH", 640);
+    const int growthHeight = zvbench::envInt("ZV_IMPORT_BENCH_GROWTH_HEIGHT", 480);
 
     QTemporaryDir temp;
     const QString work = qEnvironmentVariableIsSet("ZV_IMPORT_BENCH_DIR")

@@ -20,6 +20,7 @@
 // per page at most 2 x the baseline per page; page 300 in the preview in
 // under 0.5 s.
 
+#include "BenchSupport.h"
 #include "import/PhotoListManager.h"
 #include "imaging/ImageLoader.h"
 #include "model/Album.h"
@@ -54,13 +55,6 @@
 #include <unistd.h>
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 // Peak resident memory (VmHWM) in MB; resetPeak() starts it again from now.
 double peakMb()
@@ -278,15 +272,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
-    const int large = envInt("ZV_PRINT_BENCH_PHOTOS", 1000);
-    const int small = envInt("ZV_PRINT_BENCH_SMALL", 100);
-    const int width = envInt("ZV_PRINT_BENCH_WIDTH", 4000);
+    const int large = zvbench::envInt("ZV_PRINT_BENCH_PHOTOS", 1000);
+    const int small = zvbench::envInt("ZV_PRINT_BENCH_SMALL", 100);
+    const int width = zvbench::envInt("ZV_PRINT_BENCH_WIDTH", 4000);
     QTemporaryDir temp;
-    g_work = qEnvironmentVariableIsSet("ZV_PRINT_BENCH_DIR") ? qEnvironmentVariable("ZV_PRINT_BENCH_DIR") : temp.path();
-    QDir().mkpath(g_work);
-    qputenv("XDG_CONFIG_HOME", QDir(g_work).filePath(QStringLiteral("config")).toUtf8());
-    zv::paths::setUserDataDir(QDir(g_work).filePath(QStringLiteral("user")));
-    QDir().mkpath(QDir(g_work).filePath(QStringLiteral("user")));
+    g_work = zvbench::prepareWorkFolder("ZV_PRINT_BENCH_DIR", temp);
     zv::reportstyle::registerWithAlbum();
     zv::ScriptedInteraction ui; // progress and questions without a display
 

@@ -15,6 +15,7 @@
 //   ZV_REPLACE_BENCH_DIR      working folder (a temporary folder)
 // Goal: the replacement takes at most 2 × the plain UPDATE.
 
+#include "BenchSupport.h"
 #include "editing/PhotoSearch.h"
 #include "model/Album.h"
 #include "model/FolderList.h"
@@ -38,13 +39,6 @@ namespace {
 
 const QString kFrom = QStringLiteral("東区");
 const QString kTo = QStringLiteral("西区");
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 struct Setup {
     QString work;
@@ -177,15 +171,10 @@ public:
 
 int main(int argc, char** argv)
 {
-    const int photos = envInt("ZV_REPLACE_BENCH_PHOTOS", 20000);
+    const int photos = zvbench::envInt("ZV_REPLACE_BENCH_PHOTOS", 20000);
     QTemporaryDir temp;
     Setup setup;
-    setup.work = qEnvironmentVariableIsSet("ZV_REPLACE_BENCH_DIR") ? qEnvironmentVariable("ZV_REPLACE_BENCH_DIR")
-                                                                   : temp.path();
-    QDir().mkpath(setup.work);
-    qputenv("XDG_CONFIG_HOME", QDir(setup.work).filePath(QStringLiteral("config")).toUtf8());
-    zv::paths::setUserDataDir(QDir(setup.work).filePath(QStringLiteral("user")));
-    QDir().mkpath(QDir(setup.work).filePath(QStringLiteral("user")));
+    setup.work = zvbench::prepareWorkFolder("ZV_REPLACE_BENCH_DIR", temp);
 
     std::printf("making an album of %d photos in %s...\n", photos, qPrintable(setup.work));
     std::fflush(stdout);

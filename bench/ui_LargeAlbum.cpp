@@ -15,6 +15,7 @@
 // Goals at the default sizes: opening at most 2 s; binding the panes at most
 // 1 s; a folder of 1,000 photos shown at most 0.5 s in either view.
 
+#include "BenchSupport.h"
 #include "editing/FolderOperations.h"
 #include "import/PhotoListManager.h"
 #include "model/Album.h"
@@ -35,13 +36,6 @@
 #include <cstdio>
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 // `count` small JPEG files (copies of one picture) in `folder`.
 QStringList makeFiles(const QString& folder, const QString& prefix, int count)
@@ -78,9 +72,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int photos = envInt("ZV_UI_BENCH_PHOTOS", 10000);
-    const int folders = std::min(envInt("ZV_UI_BENCH_FOLDERS", 10), photos);
-    const int unsorted = envInt("ZV_UI_BENCH_UNSORTED", 500);
+    const int photos = zvbench::envInt("ZV_UI_BENCH_PHOTOS", 10000);
+    const int folders = std::min(zvbench::envInt("ZV_UI_BENCH_FOLDERS", 10), photos);
+    const int unsorted = zvbench::envInt("ZV_UI_BENCH_UNSORTED", 500);
     const int perFolder = photos / folders;
 
     QTemporaryDir temp;
