@@ -333,8 +333,9 @@ void IndexCheck::applyRule(const Rule& r, const indexdata::Item& item, const Ind
                 put(item, kNotDefined + quotedValues(values, QStringLiteral("、")) + QStringLiteral("のいづれかを入力してください。"));
         }
     } else if (e == QLatin1String("FixValue")) {
-        const QString spec = r.attr("value");
-        const QStringList values = spec == QLatin1String("image/jpeg") ? QStringList{spec} : spec.split(QLatin1Char('/'));
+        // "a/b" lists the fixed values; a MIME type stays one value.
+        const QString fixed = r.attr("value");
+        const QStringList values = fixed == QLatin1String("image/jpeg") ? QStringList{fixed} : fixed.split(QLatin1Char('/'));
         if (!v.isEmpty() && !values.contains(v))
             put(item, kNotDefined + quotedValues(values, QString())
                           + (values.size() == 1 ? QStringLiteral("を入力してください。") : QStringLiteral("のいづれかを入力してください。")));
