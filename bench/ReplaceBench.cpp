@@ -7,7 +7,8 @@
 // with their flag columns), next to a baseline measured in the same run on a
 // copy of the same database: one plain
 //   UPDATE PHOTOT SET PCol<a> = replace(PCol<a>, ?, ?), PCol<b> = replace(PCol<b>, ?, ?)
-// of the same rows in one transaction, with the same synchronous=FULL.
+// of the same rows in one transaction, with the album's own pragmas
+// (synchronous=FULL, the same page cache).
 // Each run replaces the text back and forth, so every run changes every row.
 //
 // Sizes come from the environment:
@@ -103,7 +104,9 @@ bool makeAlbum(Setup& s, int photos)
         return false;
     if (sqlite3_open(copy.toUtf8().constData(), &s.plain) != SQLITE_OK)
         return false;
-    return sqlite3_exec(s.plain, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;",
+    return sqlite3_exec(s.plain,
+                        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;"
+                        " PRAGMA cache_size=-32768;",
                         nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }

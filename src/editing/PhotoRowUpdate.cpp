@@ -1,6 +1,7 @@
 #include "editing/PhotoRowUpdate.h"
 
 #include "model/Album.h"
+#include "model/PhotoColumns.h"
 #include "platform/Interaction.h"
 #include "store/DatabaseAlbumStore.h"
 
@@ -13,18 +14,19 @@ namespace {
 
 const QString kRepresentative = QStringLiteral("代表写真");
 
-// The columns of the given keys (all stored items when empty), in column order.
-store::PhotoUpdate updateOf(const Album& album, const Photo& photo, const QStringList& keys)
+// DaihyoFlg follows the photo's "代表写真" when it has one.
+void addRepresentative(store::PhotoUpdate& update, const Photo& photo)
 {
-    store::PhotoUpdate update =
-        DatabaseAlbumStore::pcolUpdate(photo, album.PhotoList().PhotoPropertyList(), keys, !album.context().generalAlbum);
-    if (keys.isEmpty() || keys.contains(kRepresentative)) {
-        if (photo.propertyList().IsExists(kRepresentative))
-            update.columns << qMakePair(QStringLiteral("DaihyoFlg"),
-                                        QVariant(photo.propertyList().value(kRepresentative).trimmed().toInt()));
-    }
-    return update;
+    if (const Property* p = photo.propertyList().Item(kRepresentative))
+        update.columns << qMakePair(QStringLiteral("DaihyoFlg"), QVariant(p->Value().trimmed().toInt()));
 }
+
+// The changed items of one photo, each with the value it now holds.
+struct PhotoChanges {
+    Photo* photo = nullptr;
+    DatabaseAlbumStore::ItemValues values;
+    bool representative = false;
+};
 
 } // namespace
 
@@ -39,12 +41,10 @@ bool write(Album& album, const Photo& photo, const QStringList& changedKeys)
     DatabaseAlbumStore* store = connectedStore(album);
     if (!store)
         return true;
-    store::PhotoUpdate update = updateOf(album, photo, {});
-    if (!changedKeys.contains(kRepresentative)) {
-        update.columns.erase(std::remove_if(update.columns.begin(), update.columns.end(),
-                                            [](const auto& c) { return c.first == QLatin1String("DaihyoFlg"); }),
-                             update.columns.end());
-    }
+    store::PhotoUpdate update = DatabaseAlbumStore::pcolUpdate(
+        photo, photocolumns::keys(album.PhotoList().PhotoPropertyList()), {}, !album.context().generalAlbum);
+    if (changedKeys.contains(kRepresentative))
+        addRepresentative(update, photo);
     return store->database().updatePhoto(photo.PhotoFileName(), update);
 }
 
@@ -52,28 +52,42 @@ bool apply(Album& album, const QList<ItemChange>& changes, const QString& operat
 {
     if (changes.isEmpty())
         return true;
-    // The changed keys of each photo, photos in the order they first appear.
-    QList<Photo*> photos;
-    QHash<Photo*, QStringList> keys;
+    // Each change is set, and kept with its photo's changes; photos in the
+    // order they first appear (the changes of a photo usually follow each other).
+    QList<PhotoChanges> photos;
+    QHash<Photo*, qsizetype> photoIndex;
     for (const ItemChange& c : changes) {
-        if (!keys.contains(c.photo))
-            photos << c.photo;
-        QStringList& k = keys[c.photo];
-        if (!k.contains(c.key))
-            k << c.key;
+        qsizetype at = photos.size() - 1;
+        if (photos.isEmpty() || photos.last().photo != c.photo) {
+            at = photoIndex.value(c.photo, -1);
+            if (at < 0) {
+                at = photos.size();
+                photoIndex.insert(c.photo, at);
+                photos.append(PhotoChanges{c.photo, {}, false});
+            }
+        }
+        Property* item = c.photo->propertyList().Item(c.key);
+        if (item)
+            item->setValue(c.newValue);
+        PhotoChanges& changed = photos[at];
+        changed.values.append({c.key, item ? item->Value() : QString(QLatin1String(""))});
+        if (c.key == kRepresentative)
+            changed.representative = true;
     }
-    for (const ItemChange& c : changes)
-        c.photo->propertyList().setValue(c.key, c.newValue);
 
     DatabaseAlbumStore* store = connectedStore(album);
     if (!store)
         return true;
+    const QStringList storedKeys = photocolumns::keys(album.PhotoList().PhotoPropertyList());
+    const bool construction = !album.context().generalAlbum;
     QList<QPair<QString, store::PhotoUpdate>> updates;
     updates.reserve(photos.size());
-    for (Photo* p : photos) {
-        store::PhotoUpdate update = updateOf(album, *p, keys.value(p));
+    for (const PhotoChanges& changed : photos) {
+        store::PhotoUpdate update = DatabaseAlbumStore::pcolUpdate(storedKeys, changed.values, construction);
+        if (changed.representative)
+            addRepresentative(update, *changed.photo);
         if (!update.columns.isEmpty())
-            updates << qMakePair(p->PhotoFileName(), update);
+            updates.append({changed.photo->PhotoFileName(), std::move(update)});
     }
     if (store->database().updatePhotos(updates, operation))
         return true;

@@ -40,3 +40,5 @@ bool apply(Album& album, const QList<ItemChange>& changes, const QString& operat
 
 } // namespace photorows
 } // namespace zv
+
+Q_DECLARE_TYPEINFO(zv::ItemChange, Q_RELOCATABLE_TYPE);

@@ -4,6 +4,10 @@
 #include "model/PhotoList.h"
 #include "platform/Interaction.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace zv {
 
 SearchConditions& SearchConditions::kept()
@@ -190,8 +194,9 @@ bool PhotoSearch::isReplaceable(const Property& item)
 std::optional<QString> PhotoSearch::replacedValue(const Property& item, const QString& find,
                                                   const QString& replacement)
 {
-    if (find.isEmpty() || !isReplaceable(item) || !item.Value().contains(find))
+    if (find.isEmpty() || !isReplaceable(item))
         return std::nullopt;
+    // Without the text the value stays as it is (and shares its data).
     QString value = item.Value();
     value.replace(find, replacement);
     if (value == item.Value())
@@ -222,18 +227,29 @@ QList<ItemChange> PhotoSearch::planReplaceAll(const QString& find, const QString
     QList<ItemChange> plan;
     if (find.isEmpty())
         return plan;
+    // Each photo's items are read once (a lookup per searchable key would
+    // walk the item list again for every key); the changes of a photo are
+    // put in the order of the searchable keys.
+    QHash<QString, int> order;
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (itemKey.isEmpty() || m_keys.at(i) == itemKey)
+            order.insert(m_keys.at(i), i);
+    plan.reserve(m_album.PhotoList().count());
     for (Photo& photo : m_album.PhotoList()) {
         if (!folder.isEmpty() && !PhotoList::isInFolder(photo.FolderKey(), folder))
             continue;
-        for (const QString& key : m_keys) {
-            if (!itemKey.isEmpty() && key != itemKey)
+        const qsizetype first = plan.size();
+        for (const Property& item : photo.propertyList()) {
+            if (!item.Value().contains(find) || !order.contains(item.Key()))
                 continue;
-            const Property* item = photo.propertyList().Item(key);
-            if (!item)
-                continue;
-            if (const std::optional<QString> value = replacedValue(*item, find, replacement))
-                plan.append({&photo, key, item->Value(), *value});
+            if (const std::optional<QString> value = replacedValue(item, find, replacement))
+                plan.append(ItemChange{&photo, item.Key(), item.Value(), *value});
         }
+        const auto byOrder = [&](const ItemChange& a, const ItemChange& b) {
+            return order.value(a.key) < order.value(b.key);
+        };
+        if (plan.size() - first > 1 && !std::is_sorted(plan.cbegin() + first, plan.cend(), byOrder))
+            std::stable_sort(plan.begin() + first, plan.end(), byOrder);
     }
     return plan;
 }

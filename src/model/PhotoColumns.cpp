@@ -41,7 +41,15 @@ int columnOf(const QStringList& photoItemKeys, const QString& key)
 
 QString columnName(int number)
 {
-    return QStringLiteral("PCol%1").arg(number);
+    // The names of the usual columns are made once: an update of many
+    // photos asks for them for every photo.
+    static const QStringList names = [] {
+        QStringList list;
+        for (int n = 0; n <= 255; ++n)
+            list << QStringLiteral("PCol%1").arg(n);
+        return list;
+    }();
+    return number >= 0 && number < names.size() ? names.at(number) : QStringLiteral("PCol%1").arg(number);
 }
 
 int columnNumber(const QString& column)

@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace zv::store {
 
 using namespace schema;
@@ -140,9 +143,13 @@ bool AlbumDatabase::openConnection(const QString& path, bool create)
     }
     // One connection holds the file from open to close: take the exclusive
     // lock at once and keep it, so that another program cannot open the album.
+    // The page cache holds the whole database of a large album (20,000 photos
+    // take about 6 MB), so that an update of every photo does not spill
+    // pages to the file before its commit.
     bool ok = m_conn.execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
            && m_conn.execScript(QStringLiteral("PRAGMA journal_mode=DELETE"))
            && m_conn.execScript(QStringLiteral("PRAGMA synchronous=FULL"))
+           && m_conn.execScript(QStringLiteral("PRAGMA cache_size=-32768"))
            && m_conn.execScript(QStringLiteral("BEGIN EXCLUSIVE"))
            && m_conn.execScript(QStringLiteral("COMMIT"))
            && m_conn.execScript(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
@@ -892,39 +899,74 @@ bool AlbumDatabase::insertPhoto(PhotoRow& row)
     return ok;
 }
 
-bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileName, const PhotoUpdate& update)
-{
+// How the columns of a PhotoUpdate are written, the same for every
+// update that sets the same columns: each column written takes its value
+// from an update column, or is the flag derived from one (print,
+// delivery and digest items); the last setting of a column wins.
+struct PhotoRowLayout {
+    QStringList names;
+    QList<int> source;      // per written column: index into PhotoUpdate::columns
+    QList<bool> isFlag;     // per written column: the flag of its source's text
+    int digestSource = -1;  // the update column holding the digest item
+    int photoNoSource = -1; // the update column setting PhotoNo
+    bool setsFileName = false;
+    QString rowStatement;   // UPDATE ... WHERE rowid=?, made on first use
+};
+// One photo row to write: the row found, its update and the update's layout.
+// The row is found when it is written: the first row (in row order) of
+// the photo's file name.
+struct PhotoRowWrite {
+    const QString* photoFileName = nullptr;
     qint64 rowid = 0;
     int photoNo = 0;
-    {
-        SqlQuery find = m_conn.query(
-            QStringLiteral("SELECT rowid, PhotoNo FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1"));
-        find.bind(1, photoFileName);
-        if (!find.next()) {
-            if (!find.ok())
-                return false;
-            return failWith(op, DbErrorKind::Failed,
-                            QStringLiteral("写真データが見つかりません（%1）").arg(photoFileName));
-        }
-        rowid = find.integer(0);
-        photoNo = int(find.integer(1));
-    }
+    bool photoNoSet = false; // by the update itself
+    const PhotoUpdate* update = nullptr;
+    int layout = -1;
+};
+// A run of photo row updates in one transaction: the layouts met and the
+// rows waiting to be written together (never two of the same photo).
+struct PhotoUpdateRun {
+    QList<PhotoRowLayout> layouts;
+    QHash<QStringList, int> layoutIndex;
+    const PhotoUpdate* lastUpdate = nullptr;
+    int lastLayout = -1;
+    QList<PhotoRowWrite> pending;
+    QSet<QString> pendingNames;
+};
 
-    // Column -> value, the last setting of a column winning; derived flags last.
-    QStringList names;
-    QVariantList values;
-    auto set = [&](const QString& column, const QVariant& value) {
-        for (int i = 0; i < names.size(); ++i) {
-            if (names.at(i).compare(column, Qt::CaseInsensitive) == 0) {
-                values[i] = value;
+bool AlbumDatabase::findPhotoRow(const QString& op, PhotoRowWrite* row)
+{
+    SqlQuery find =
+        m_conn.query(QStringLiteral("SELECT rowid, PhotoNo FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1"));
+    find.bind(1, *row->photoFileName);
+    if (!find.next()) {
+        if (!find.ok())
+            return false;
+        return failWith(op, DbErrorKind::Failed,
+                        QStringLiteral("写真データが見つかりません（%1）").arg(*row->photoFileName));
+    }
+    row->rowid = find.integer(0);
+    if (!row->photoNoSet)
+        row->photoNo = int(find.integer(1));
+    return true;
+}
+
+bool AlbumDatabase::makeLayout(const QString& op, const PhotoUpdate& update, PhotoRowLayout* layout)
+{
+    auto set = [&](const QString& column, int source, bool isFlag) {
+        for (int i = 0; i < layout->names.size(); ++i) {
+            if (layout->names.at(i).compare(column, Qt::CaseInsensitive) == 0) {
+                layout->source[i] = source;
+                layout->isFlag[i] = isFlag;
                 return;
             }
         }
-        names << column;
-        values << value;
+        layout->names << column;
+        layout->source << source;
+        layout->isFlag << isFlag;
     };
-    std::optional<QString> digestValue;
-    for (const auto& [column, value] : update.columns) {
+    for (int i = 0; i < update.columns.size(); ++i) {
+        const QString& column = update.columns.at(i).first;
         if (update.keepFolderNo && column.compare(QLatin1String("FolderNo"), Qt::CaseInsensitive) == 0)
             continue;
         const int n = photocolumns::columnNumber(column);
@@ -932,37 +974,263 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
             return false;
         if (!checkColumn(op, kPhotoTable, column))
             return false;
-        set(column, value);
+        set(column, i, false);
         if (column.compare(QLatin1String("PhotoNo"), Qt::CaseInsensitive) == 0)
-            photoNo = value.toInt();
+            layout->photoNoSource = i;
+        if (column.compare(QLatin1String("PhotoFileName"), Qt::CaseInsensitive) == 0)
+            layout->setsFileName = true;
     }
-    for (int i = 0; i < names.size(); ++i) {
-        const int n = photocolumns::columnNumber(names.at(i));
-        const QString text = values.at(i).toString();
-        if (n == kPrintColumn)
-            set(QStringLiteral("PrintFlg"), flagValue(text == kSuru));
-        else if (n == kNohinColumn && update.construction)
-            set(QStringLiteral("NohinFlg"), flagValue(text == kSuru));
-        else if (n == kDigestColumn && update.construction) {
-            set(QStringLiteral("DigestFlg"), flagValue(text == kSuru));
-            digestValue = text;
+    // The flags follow their items; set after every item column.
+    for (int i = 0; i < layout->names.size(); ++i) {
+        const int n = photocolumns::columnNumber(layout->names.at(i));
+        if (n == kPrintColumn) {
+            set(QStringLiteral("PrintFlg"), layout->source.at(i), true);
+        } else if (n == kNohinColumn && update.construction) {
+            set(QStringLiteral("NohinFlg"), layout->source.at(i), true);
+        } else if (n == kDigestColumn && update.construction) {
+            layout->digestSource = layout->source.at(i);
+            set(QStringLiteral("DigestFlg"), layout->source.at(i), true);
         }
     }
-    if (!names.isEmpty()) {
-        QStringList assignments;
-        for (int i = 0; i < names.size(); ++i)
-            assignments << QStringLiteral("%1=?%2").arg(q(names.at(i))).arg(i + 1);
-        values << rowid;
-        if (!m_conn.exec(QStringLiteral("UPDATE PHOTOT SET %1 WHERE rowid=?%2")
-                             .arg(assignments.join(QLatin1Char(',')))
-                             .arg(values.size()),
-                         values))
+    return true;
+}
+
+// Updates of a run mostly set the same columns as the one before: they
+// share its layout without a lookup.
+bool AlbumDatabase::layoutOf(const QString& op, const PhotoUpdate& update, PhotoUpdateRun& run, int* layout)
+{
+    const auto sameColumns = [](const PhotoUpdate& a, const PhotoUpdate& b) {
+        if (a.construction != b.construction || a.keepFolderNo != b.keepFolderNo
+            || a.columns.size() != b.columns.size())
+            return false;
+        for (int i = 0; i < a.columns.size(); ++i)
+            if (a.columns.at(i).first != b.columns.at(i).first)
+                return false;
+        return true;
+    };
+    if (run.lastUpdate && sameColumns(*run.lastUpdate, update)) {
+        *layout = run.lastLayout;
+        run.lastUpdate = &update;
+        return true;
+    }
+    QStringList key;
+    key.reserve(update.columns.size() + 1);
+    key << QStringLiteral("%1%2").arg(int(update.construction)).arg(int(update.keepFolderNo));
+    for (const auto& column : update.columns)
+        key << column.first;
+    auto found = run.layoutIndex.constFind(key);
+    if (found == run.layoutIndex.constEnd()) {
+        PhotoRowLayout made;
+        if (!makeLayout(op, update, &made))
+            return false;
+        run.layouts << made;
+        found = run.layoutIndex.insert(key, int(run.layouts.size()) - 1);
+    }
+    *layout = *found;
+    run.lastUpdate = &update;
+    run.lastLayout = *layout;
+    return true;
+}
+
+bool AlbumDatabase::preparePhotoRow(const QString& op, const PhotoUpdate& update, PhotoUpdateRun& run,
+                                    PhotoRowWrite* row)
+{
+    if (!layoutOf(op, update, run, &row->layout))
+        return false;
+    row->update = &update;
+    const PhotoRowLayout& layout = run.layouts.at(row->layout);
+    if (layout.photoNoSource >= 0) {
+        row->photoNo = update.columns.at(layout.photoNoSource).second.toInt();
+        row->photoNoSet = true;
+    }
+    return true;
+}
+
+namespace {
+
+// The value a layout writes into its column `k` for an update.
+QVariant layoutValue(const PhotoRowLayout& layout, const PhotoUpdate& update, int k)
+{
+    const QVariant& value = update.columns.at(layout.source.at(k)).second;
+    return layout.isFlag.at(k) ? flagValue(value.toString() == kSuru) : value;
+}
+
+} // namespace
+
+bool AlbumDatabase::writePhotoRow(const QString& op, PhotoRowWrite& row, PhotoUpdateRun& run)
+{
+    if (!findPhotoRow(op, &row))
+        return false;
+    PhotoRowLayout& layout = run.layouts[row.layout];
+    if (!layout.names.isEmpty()) {
+        if (layout.rowStatement.isEmpty()) {
+            QStringList assignments;
+            for (int i = 0; i < layout.names.size(); ++i)
+                assignments << QStringLiteral("%1=?%2").arg(q(layout.names.at(i))).arg(i + 1);
+            layout.rowStatement = QStringLiteral("UPDATE PHOTOT SET %1 WHERE rowid=?%2")
+                                      .arg(assignments.join(QLatin1Char(',')))
+                                      .arg(layout.names.size() + 1);
+        }
+        SqlQuery update = m_conn.query(layout.rowStatement);
+        for (int k = 0; k < layout.names.size(); ++k)
+            update.bind(k + 1, layoutValue(layout, *row.update, k));
+        update.bind(int(layout.names.size()) + 1, row.rowid);
+        if (!update.exec())
             return false;
     }
-    if (digestValue == kSuru) {
+    return writeDigest(row, layout);
+}
+
+bool AlbumDatabase::writePendingRows(const QString& op, PhotoUpdateRun& run)
+{
+    // A scan of the whole table pays when it writes a good share of it.
+    constexpr int kScanFrom = 512;
+    QList<PhotoRowWrite> rows = std::exchange(run.pending, {});
+    run.pendingNames.clear();
+    if (rows.size() >= kScanFrom) {
         m_conn.clearError();
-        const bool has = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DIGESTT WHERE PhotoNo=?1"), {photoNo}, 0)
-                             .toLongLong() > 0;
+        const qint64 tableRows = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PHOTOT"), {}, 0).toLongLong();
+        if (m_conn.errorCode() != 0)
+            return false;
+        if (rows.size() * 8 >= tableRows) {
+            if (!writeRowsInOneScan(op, rows, run))
+                return false;
+            for (const PhotoRowWrite& row : rows)
+                if (!writeDigest(row, run.layouts.at(row.layout)))
+                    return false;
+            return true;
+        }
+    }
+    for (PhotoRowWrite& row : rows)
+        if (!writePhotoRow(op, row, run))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The rows of one scan writing many photo rows. The scan finds each row by
+// its file name (the first row of the name, rows being scanned in order)
+// and its new values by its rowid.
+struct PhotoRowScan {
+    const QList<PhotoRowLayout>* layouts = nullptr;
+    QList<PhotoRowWrite>* rows = nullptr;
+    QHash<QString, int> rowOfName;   // file name -> index into the rows
+    QHash<qint64, int> rowOf;        // rowid -> index into the rows, once found
+    QList<QList<int>> columnOf;      // per layout: scan column -> written column of the layout, or -1
+};
+
+// zv_photo_row(rowid, PhotoFileName, PhotoNo): whether the scan writes the row.
+void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
+{
+    auto* scan = static_cast<PhotoRowScan*>(sqlite3_user_data(context));
+    const auto* name = static_cast<const QChar*>(sqlite3_value_text16(args[1]));
+    const int bytes = sqlite3_value_bytes16(args[1]);
+    const int index = name ? scan->rowOfName.value(QString::fromRawData(name, bytes / 2), -1) : -1;
+    PhotoRowWrite* row = index >= 0 ? &(*scan->rows)[index] : nullptr;
+    if (!row || row->rowid != 0) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    row->rowid = sqlite3_value_int64(args[0]);
+    if (!row->photoNoSet)
+        row->photoNo = sqlite3_value_int(args[2]);
+    scan->rowOf.insert(row->rowid, index);
+    sqlite3_result_int(context, 1);
+}
+
+// zv_photo_value(rowid, scan column, stored value): the row's new value of
+// the column, or the stored one when the row does not set it.
+void scanValue(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* scan = static_cast<const PhotoRowScan*>(sqlite3_user_data(context));
+    const int index = scan->rowOf.value(sqlite3_value_int64(args[0]), -1);
+    const int column = sqlite3_value_int(args[1]);
+    if (index >= 0) {
+        const PhotoRowWrite& row = scan->rows->at(index);
+        const int k = scan->columnOf.at(row.layout).value(column, -1);
+        if (k >= 0) {
+            setSqlResult(context, layoutValue(scan->layouts->at(row.layout), *row.update, k));
+            return;
+        }
+    }
+    sqlite3_result_value(context, args[2]);
+}
+
+} // namespace
+
+// Many rows are written by one UPDATE over the table whose values come from
+// the rows in memory: a statement run once per row allocates every column
+// of the row again, a statement run once reuses its registers.
+bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& rows, const PhotoUpdateRun& run)
+{
+    PhotoRowScan scan;
+    scan.layouts = &run.layouts;
+    scan.rows = &rows;
+    scan.rowOfName.reserve(rows.size());
+    scan.rowOf.reserve(rows.size());
+    QSet<int> used;
+    for (int r = 0; r < rows.size(); ++r) {
+        rows[r].rowid = 0;
+        scan.rowOfName.insert(*rows.at(r).photoFileName, r);
+        used.insert(rows.at(r).layout);
+    }
+    QStringList columns;
+    scan.columnOf.resize(run.layouts.size());
+    for (int l : used) {
+        const PhotoRowLayout& layout = run.layouts.at(l);
+        for (int k = 0; k < layout.names.size(); ++k) {
+            int c = int(columns.indexOf(layout.names.at(k)));
+            if (c < 0) {
+                columns << layout.names.at(k);
+                c = int(columns.size()) - 1;
+            }
+            QList<int>& map = scan.columnOf[l];
+            if (c >= map.size())
+                map.resize(c + 1, -1);
+            map[c] = k;
+        }
+    }
+    QStringList assignments;
+    for (int c = 0; c < columns.size(); ++c)
+        assignments << QStringLiteral("%1=zv_photo_value(rowid,%2,%1)").arg(q(columns.at(c))).arg(c);
+    // A row without columns to set is still looked for (it must exist).
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("PhotoNo=PhotoNo");
+
+    sqlite3* db = m_conn.handle();
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    if (sqlite3_create_function_v2(db, "zv_photo_row", 3, kFlags, &scan, scanHasRow, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(db, "zv_photo_value", 3, kFlags, &scan, scanValue, nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
+        m_conn.setError(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+        return false;
+    }
+    const bool ran = m_conn.execScript(QStringLiteral("UPDATE PHOTOT SET %1 WHERE zv_photo_row(rowid,PhotoFileName,PhotoNo)")
+                                           .arg(assignments.join(QLatin1Char(','))));
+    // The functions point at this scan: they go with it.
+    sqlite3_create_function_v2(db, "zv_photo_row", 3, kFlags, nullptr, nullptr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "zv_photo_value", 3, kFlags, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!ran)
+        return false;
+    for (const PhotoRowWrite& row : rows)
+        if (row.rowid == 0)
+            return failWith(op, DbErrorKind::Failed,
+                            QStringLiteral("写真データが見つかりません（%1）").arg(*row.photoFileName));
+    return true;
+}
+
+bool AlbumDatabase::writeDigest(const PhotoRowWrite& row, const PhotoRowLayout& layout)
+{
+    if (layout.digestSource < 0)
+        return true;
+    const QString digest = row.update->columns.at(layout.digestSource).second.toString();
+    if (digest == kSuru) {
+        m_conn.clearError();
+        const bool has =
+            m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DIGESTT WHERE PhotoNo=?1"), {row.photoNo}, 0).toLongLong()
+            > 0;
         if (m_conn.errorCode() != 0)
             return false;
         if (!has) {
@@ -970,34 +1238,62 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
             if (m_conn.errorCode() != 0)
                 return false;
             if (!m_conn.exec(QStringLiteral("INSERT INTO DIGESTT (PhotoNo, POrder, NewPageFlg) VALUES (?1,?2,0)"),
-                             {photoNo, order}))
+                             {row.photoNo, order}))
                 return false;
         }
-    } else if (digestValue == kShinai) {
-        if (!m_conn.exec(QStringLiteral("DELETE FROM DIGESTT WHERE PhotoNo=?1"), {photoNo}))
+    } else if (digest == kShinai) {
+        if (!m_conn.exec(QStringLiteral("DELETE FROM DIGESTT WHERE PhotoNo=?1"), {row.photoNo}))
             return false;
     }
     return true;
 }
 
+bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileName, const PhotoUpdate& update,
+                                    PhotoUpdateRun& run)
+{
+    PhotoRowWrite row;
+    row.photoFileName = &photoFileName;
+    return preparePhotoRow(op, update, run, &row) && writePhotoRow(op, row, run);
+}
+
 bool AlbumDatabase::updatePhoto(const QString& photoFileName, const PhotoUpdate& update)
 {
     const QString op = QStringLiteral("UpdatePhotoData");
-    return transaction(op, [&] { return updatePhotoInTx(op, photoFileName, update); });
+    PhotoUpdateRun run;
+    return transaction(op, [&] { return updatePhotoInTx(op, photoFileName, update, run); });
 }
 
 bool AlbumDatabase::updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updates, const QString& operation)
 {
+    PhotoUpdateRun run;
     return transaction(operation, [&] {
-        for (const auto& [photoFileName, update] : updates)
-            if (!updatePhotoInTx(operation, photoFileName, update))
+        run.pending.reserve(updates.size());
+        for (const auto& [photoFileName, update] : updates) {
+            PhotoRowWrite row;
+            row.photoFileName = &photoFileName;
+            if (!preparePhotoRow(operation, update, run, &row))
                 return false;
-        return true;
+            const PhotoRowLayout& layout = run.layouts.at(row.layout);
+            if (layout.setsFileName || layout.photoNoSource >= 0) {
+                // Rows are found by their file name and digests go by PhotoNo:
+                // this one is written in its turn, before the rows after it.
+                if (!writePendingRows(operation, run) || !writePhotoRow(operation, row, run))
+                    return false;
+                continue;
+            }
+            // A second update of a photo waits for the first to be written,
+            // as the single updates would.
+            if (run.pendingNames.contains(photoFileName) && !writePendingRows(operation, run))
+                return false;
+            run.pendingNames.insert(photoFileName);
+            run.pending << row;
+        }
+        return writePendingRows(operation, run);
     });
 }
 
 bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, int folderNo,
-                              const QStringList& pcols, bool construction)
+                              const QStringList& pcols, bool construction, PhotoUpdateRun& run)
 {
     m_conn.clearError();
     const int listNo = int(m_conn.scalar(QStringLiteral("SELECT MAX(PListNo) FROM PHOTOT WHERE FolderNo=?1"),
@@ -1011,22 +1307,24 @@ bool AlbumDatabase::placeInTx(const QString& op, const QString& photoFileName, i
     for (int n = 1; n <= pcols.size(); ++n)
         update.columns << qMakePair(photocolumns::columnName(n), QVariant(pcols.at(n - 1).isNull() ? QString(QLatin1String(""))
                                                                                     : pcols.at(n - 1)));
-    return updatePhotoInTx(op, photoFileName, update);
+    return updatePhotoInTx(op, photoFileName, update, run);
 }
 
 bool AlbumDatabase::placePhotoInFolder(const QString& photoFileName, int folderNo, const QStringList& pcols,
                                        bool construction)
 {
     const QString op = QStringLiteral("UpdatePhotoData");
-    return transaction(op, [&] { return placeInTx(op, photoFileName, folderNo, pcols, construction); });
+    PhotoUpdateRun run;
+    return transaction(op, [&] { return placeInTx(op, photoFileName, folderNo, pcols, construction, run); });
 }
 
 bool AlbumDatabase::movePhotosToFolder(const QList<PhotoMove>& moves, int folderNo, bool construction)
 {
     const QString op = QStringLiteral("ChangePhotoData_FolderMove");
+    PhotoUpdateRun run;
     return transaction(op, [&] {
         for (const PhotoMove& move : moves)
-            if (!placeInTx(op, move.photoFileName, folderNo, move.pcols, construction))
+            if (!placeInTx(op, move.photoFileName, folderNo, move.pcols, construction, run))
                 return false;
         return true;
     });

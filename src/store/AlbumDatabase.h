@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -61,6 +62,11 @@ struct RemovedPhoto {
 // transaction (compound operations included); a failed operation rolls back,
 // returns false (or nothing) and leaves its failure in lastError(), which
 // reportDbError() shows the way the album routines report it.
+// The writing of many photo rows (defined where they are written).
+struct PhotoRowLayout;
+struct PhotoRowWrite;
+struct PhotoUpdateRun;
+
 class AlbumDatabase {
 public:
     AlbumDatabase() = default;
@@ -252,9 +258,19 @@ private:
     // rolled-back ALTER TABLE of an enclosing transaction).
     void syncColumns();
     bool ensurePcolColumns(int count);
-    bool updatePhotoInTx(const QString& operation, const QString& photoFileName, const PhotoUpdate& update);
+    bool findPhotoRow(const QString& operation, PhotoRowWrite* row);
+    bool layoutOf(const QString& operation, const PhotoUpdate& update, PhotoUpdateRun& run, int* layout);
+    bool makeLayout(const QString& operation, const PhotoUpdate& update, PhotoRowLayout* layout);
+    bool preparePhotoRow(const QString& operation, const PhotoUpdate& update, PhotoUpdateRun& run,
+                         PhotoRowWrite* row);
+    bool writePhotoRow(const QString& operation, PhotoRowWrite& row, PhotoUpdateRun& run);
+    bool writePendingRows(const QString& operation, PhotoUpdateRun& run);
+    bool writeRowsInOneScan(const QString& operation, QList<PhotoRowWrite>& rows, const PhotoUpdateRun& run);
+    bool writeDigest(const PhotoRowWrite& row, const PhotoRowLayout& layout);
+    bool updatePhotoInTx(const QString& operation, const QString& photoFileName, const PhotoUpdate& update,
+                         PhotoUpdateRun& run);
     bool placeInTx(const QString& operation, const QString& photoFileName, int folderNo,
-                   const QStringList& pcols, bool construction);
+                   const QStringList& pcols, bool construction, PhotoUpdateRun& run);
     QString photoSelectList() const;
     PhotoRow readPhoto(SqlQuery& q) const;
     bool descendants(int folderNo, QList<int>* out);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zv {
 namespace {
 
@@ -287,27 +289,47 @@ bool DatabaseAlbumStore::InsertPhotoData(const Photo& photo, const PropertyList&
     return true;
 }
 
-store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const PropertyList& photoDefinitions,
+store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const QStringList& storedKeys,
                                                   const QStringList& keys, bool construction)
 {
-    const QStringList stored = photocolumns::keys(photoDefinitions);
+    ItemValues values;
+    for (const QString& key : keys.isEmpty() ? storedKeys : keys) {
+        const Property* p = photo.propertyList().Item(key);
+        values.append({key, p ? p->Value() : QString(QLatin1String(""))});
+    }
+    return pcolUpdate(storedKeys, values, construction);
+}
+
+store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const QStringList& storedKeys, const ItemValues& values,
+                                                  bool construction)
+{
     store::PhotoUpdate update;
     update.construction = construction;
     update.keepFolderNo = true;
-    for (int i = 0; i < stored.size(); ++i) {
-        if (!keys.isEmpty() && !keys.contains(stored.at(i)))
+    // Column index -> value, each column once, in column order.
+    QList<QPair<int, QString>> columns;
+    columns.reserve(values.size());
+    for (const auto& [key, value] : values) {
+        const int i = int(storedKeys.indexOf(key));
+        if (i < 0)
             continue;
-        const Property* p = photo.propertyList().Item(stored.at(i));
-        update.columns << qMakePair(photocolumns::columnName(i + 1),
-                                    QVariant(p ? p->Value() : QString(QLatin1String(""))));
+        const auto same = std::find_if(columns.begin(), columns.end(), [i](const auto& c) { return c.first == i; });
+        if (same != columns.end())
+            same->second = value;
+        else
+            columns.append({i, value});
     }
+    std::sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    update.columns.reserve(columns.size());
+    for (const auto& [i, value] : columns)
+        update.columns << qMakePair(photocolumns::columnName(i + 1), QVariant(value));
     return update;
 }
 
 bool DatabaseAlbumStore::UpdatePhotoData(const Photo& photo, const PropertyList& photoDefinitions,
                                          const QStringList& keys, bool construction)
 {
-    const store::PhotoUpdate update = pcolUpdate(photo, photoDefinitions, keys, construction);
+    const store::PhotoUpdate update = pcolUpdate(photo, photocolumns::keys(photoDefinitions), keys, construction);
     if (update.columns.isEmpty())
         return true;
     return report(m_db.updatePhoto(photo.PhotoFileName(), update));

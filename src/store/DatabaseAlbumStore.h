@@ -82,10 +82,17 @@ public:
 
     // The PCol values of a photo in column order.
     static QStringList pcolValues(const Photo& photo, const PropertyList& photoDefinitions);
+    // Item values to write: key -> value ("" for an item the photo lacks).
+    using ItemValues = QList<QPair<QString, QString>>;
     // The update of a photo row that writes the PCol columns of the given
     // item keys (all stored items when `keys` is empty), FolderNo kept.
-    static store::PhotoUpdate pcolUpdate(const Photo& photo, const PropertyList& photoDefinitions,
+    // `storedKeys` are photocolumns::keys() of the album's photo definitions
+    // (taken once by callers that update many photos).
+    static store::PhotoUpdate pcolUpdate(const Photo& photo, const QStringList& storedKeys,
                                          const QStringList& keys, bool construction);
+    // The same from the values at hand: the stored ones among them, in column order.
+    static store::PhotoUpdate pcolUpdate(const QStringList& storedKeys, const ItemValues& values,
+                                         bool construction);
     // The drawing rows of a photo: one per serial whose "記録形式" is not blank.
     static store::DraftRows draftRowsOf(const Photo& photo, int photoNo);
     // The seven digits of a key ("P0000012" -> 12); 0 when there are none.

@@ -61,40 +61,82 @@ void SqlQuery::fail(int rc)
         m_connection->setError(rc, m_errorText);
 }
 
+namespace {
+
+// A value as it is stored: a null QVariant as NULL, integers and booleans
+// (-1 for true) as integers, doubles as reals, everything else as UTF-8 text.
+template <class Store>
+int storeValue(const QVariant& value, Store&& store)
+{
+    if (!value.isValid() || value.isNull())
+        return store.null();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return store.integer(value.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return store.integer(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return store.real(value.toDouble());
+    default:
+        return store.text(value.toString().toUtf8());
+    }
+}
+
+} // namespace
+
 SqlQuery& SqlQuery::bind(int index, const QVariant& value)
 {
     if (!m_stmt)
         return *this;
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        default: {
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            break;
+    struct Bind {
+        sqlite3_stmt* stmt;
+        int index;
+        int null() { return sqlite3_bind_null(stmt, index); }
+        int integer(qint64 v) { return sqlite3_bind_int64(stmt, index, v); }
+        int real(double v) { return sqlite3_bind_double(stmt, index, v); }
+        int text(const QByteArray& utf8)
+        {
+            return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
-        }
-    }
+    };
+    const int rc = storeValue(value, Bind{m_stmt, index});
     if (rc != SQLITE_OK)
         fail(rc);
     return *this;
+}
+
+void setSqlResult(sqlite3_context* context, const QVariant& value)
+{
+    struct Result {
+        sqlite3_context* context;
+        int null()
+        {
+            sqlite3_result_null(context);
+            return SQLITE_OK;
+        }
+        int integer(qint64 v)
+        {
+            sqlite3_result_int64(context, v);
+            return SQLITE_OK;
+        }
+        int real(double v)
+        {
+            sqlite3_result_double(context, v);
+            return SQLITE_OK;
+        }
+        int text(const QByteArray& utf8)
+        {
+            sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            return SQLITE_OK;
+        }
+    };
+    storeValue(value, Result{context});
 }
 
 SqlQuery& SqlQuery::bindAll(const QVariantList& values)

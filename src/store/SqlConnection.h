@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
 
 namespace zv::store {
@@ -66,6 +67,10 @@ private:
     int m_errorCode = 0;
     QString m_errorText;
 };
+
+// Sets the result of an SQL function to a value stored as SqlQuery::bind
+// stores it.
+void setSqlResult(sqlite3_context* context, const QVariant& value);
 
 // A SQLite connection with a cache of prepared statements.
 class SqlConnection {
