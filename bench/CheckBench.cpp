@@ -17,7 +17,8 @@
 //   ZV_CHECK_BENCH_PHOTOS  N (10000)    ZV_CHECK_BENCH_DIR  working folder
 // Goals: the check at most 3 x the opening; the check with pixel and Exif
 // checks at most 1.5 x reading every header once (both the whole run and
-// what the file checks add are printed).
+// what the file checks add are printed). Every figure is the fastest of
+// three runs.
 
 #include "BenchSupport.h"
 #include "delivery/DataCheck.h"
@@ -44,6 +45,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -195,12 +197,21 @@ int main(int argc, char** argv)
     }
 
     std::printf("\n%d photos:\n", photos);
+    // Each figure is the fastest of a few runs: the machine's noise is not
+    // the program's time.
+    constexpr int kRuns = 3;
     QElapsedTimer timer;
-    timer.start();
-    auto opened = std::make_unique<Opened>();
-    if (!opened->open(albumPath))
-        return 1;
-    const double openMs = ms(timer);
+    double openMs = 0;
+    std::unique_ptr<Opened> opened;
+    for (int run = 0; run < kRuns; ++run) {
+        if (opened)
+            opened->close();
+        opened = std::make_unique<Opened>();
+        timer.start();
+        if (!opened->open(albumPath))
+            return 1;
+        openMs = run == 0 ? ms(timer) : std::min(openMs, ms(timer));
+    }
     report("opening the album (baseline 1)", openMs);
 
     auto runCheck = [&](bool files, int* rows) {
@@ -219,22 +230,32 @@ int main(int argc, char** argv)
         *rows = outcome == zv::DataCheck::Outcome::Completed ? check.rowCount() : -1;
         return ms(t);
     };
+    auto fastestCheck = [&](bool files, int* rows) {
+        double best = runCheck(files, rows);
+        for (int run = 1; run < kRuns; ++run)
+            best = std::min(best, runCheck(files, rows));
+        return best;
+    };
     int rows = 0;
-    const double checkMs = runCheck(false, &rows);
+    const double checkMs = fastestCheck(false, &rows);
     std::printf("  %-58s %9.1f ms  (%d rows; goal <= %.0f ms)%s\n", "check: items, rules, validation in memory", checkMs,
                 rows, 3 * openMs, checkMs > 3 * openMs ? "  OVER" : "");
 
-    timer.restart();
     int read = 0;
-    for (const zv::Photo& photo : opened->album.PhotoList()) {
-        const zv::imaging::ImageInfo info = zv::imaging::readImageInfo(photo.PhotoFullPath());
-        const zv::imaging::Metadata meta = zv::imaging::Metadata::read(photo.PhotoFullPath());
-        read += info.ok && meta.ok() ? 1 : 0;
+    double headersMs = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        timer.restart();
+        read = 0;
+        for (const zv::Photo& photo : opened->album.PhotoList()) {
+            const zv::imaging::ImageInfo info = zv::imaging::readImageInfo(photo.PhotoFullPath());
+            const zv::imaging::Metadata meta = zv::imaging::Metadata::read(photo.PhotoFullPath());
+            read += info.ok && meta.ok() ? 1 : 0;
+        }
+        headersMs = run == 0 ? ms(timer) : std::min(headersMs, ms(timer));
     }
-    const double headersMs = ms(timer);
     std::printf("  %-58s %9.1f ms  (%d read)\n", "reading every photo's header once (baseline 2)", headersMs, read);
 
-    const double filesMs = runCheck(true, &rows);
+    const double filesMs = fastestCheck(true, &rows);
     std::printf("  %-58s %9.1f ms  (%d rows; goal <= %.0f ms)%s\n", "check with pixel range and Exif date", filesMs, rows,
                 1.5 * headersMs, filesMs > 1.5 * headersMs ? "  OVER" : "");
     std::printf("  %-58s %9.1f ms  (%.2f x reading the headers)\n", "  of which the file checks add", filesMs - checkMs,

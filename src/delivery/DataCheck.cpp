@@ -496,7 +496,11 @@ void DataCheck::validateRenderedFiles()
     options.isCheckXML = m_isCheckXML;
     options.prettyPrint = prettyPrint;
     options.softTagBlank = softTagBlank;
-    auto validate = [&](const QString& fileName, const QString& text, const DtdSource& dtd) {
+    // A file's rows; `tree` (when there is one) is validated first, and only
+    // a tree with violations is validated again as the written text, whose
+    // lines the rows give.
+    auto validate = [&](const QString& fileName, const xmlDoc* tree, const std::function<QString()>& text,
+                        const DtdSource& dtd) {
         auto put = [&](const QString& element, int line, const QString& message) {
             CheckRow row;
             row.cells[CheckRow::Target] = fileName;
@@ -512,7 +516,9 @@ void DataCheck::validateRenderedFiles()
             put(QString(), 0, QStringLiteral("DTDファイル") + dtd.sourceName + QStringLiteral("がありません"));
             return;
         }
-        for (const ValidationIssue& issue : validateAgainstDtd(text, dtdText))
+        if (tree && validateAgainstDtd(tree, dtdText).isEmpty())
+            return;
+        for (const ValidationIssue& issue : validateAgainstDtd(text(), dtdText))
             put(issue.element, issue.line, issue.message);
     };
 
@@ -523,20 +529,26 @@ void DataCheck::validateRenderedFiles()
             PhotoXmlWriter writer(*m_album, image, options, plan.setting, plan.kind);
             writer.setCombinedStandard(plan.combinedStandard);
             writer.setStyleSheetName(StyleSheetFor(m_album->TemplateName()));
-            const QString text = writer.render();
-            if (!text.isEmpty())
-                validate(plan.setting.XMLName.isEmpty() ? QStringLiteral("PHOTO.XML") : plan.setting.XMLName, text,
-                         writer.dtd());
+            const QString fileName = plan.setting.XMLName.isEmpty() ? QStringLiteral("PHOTO.XML") : plan.setting.XMLName;
+            XmlDocument tree;
+            if (writer.renderTree(tree)) {
+                validate(fileName, tree.get(), [&] { return writer.renderedText(tree); }, writer.dtd());
+            } else if (!writer.writesElementTree()) {
+                const QString text = writer.render();
+                if (!text.isEmpty())
+                    validate(fileName, nullptr, [&] { return text; }, writer.dtd());
+            }
         }
     }
     if (m_works && m_works->nohin) {
         ManagementFileWriter writer(*m_album, *m_works, options);
         XmlDocument doc;
         if (writer.buildFirst(1, 1, doc))
-            validate(m_works->first.XMLName, writer.firstText(doc), writer.firstDtd());
+            validate(m_works->first.XMLName, doc.get(), [&] { return writer.firstText(doc); }, writer.firstDtd());
         XmlDocument second;
         if (writer.hasSecond() && writer.buildSecond(second))
-            validate(m_works->second.XMLName, writer.secondText(second), writer.secondDtd());
+            validate(m_works->second.XMLName, second.get(), [&] { return writer.secondText(second); },
+                     writer.secondDtd());
     }
 }
 

@@ -214,6 +214,7 @@ struct PhotoXmlWriter::Impl {
 
     // A render shows nothing: its first failure is kept instead.
     bool quiet = false;
+    bool rendering = false; // render(): no file is read, copied or written
     QString quietFailure;
     void warn(const QString& text)
     {
@@ -241,6 +242,8 @@ struct PhotoXmlWriter::Impl {
     bool preparePhoto(const Photo& photo, PreparedPhoto& out, int& serial, int& photoNo, int& drawingNo);
     bool copyFiles();
     QString buildTree(XmlDocument& doc);
+    void buildTreeOnly(XmlDocument& doc);
+    QString treeText(const XmlDocument& doc) const;
     QString buildLines();
     bool readDtdAndSheet();
     bool writeDisks(const XmlDocument* doc);
@@ -263,6 +266,7 @@ bool PhotoXmlWriter::Impl::preparePhoto(const Photo& photo, PreparedPhoto& out, 
     const DraftList& drafts = album.PhotoList().DraftList();
     out.title = photo.propertyList().value(QStringLiteral("写真タイトル"));
 
+    out.items.reserve(size_t(photo.propertyList().count()));
     for (const Property& prop : photo.propertyList()) {
         if (prop.ExportXML())
             out.items.push_back({prop.Key(), prop.Value(), prop.MultiValue()});
@@ -274,10 +278,12 @@ bool PhotoXmlWriter::Impl::preparePhoto(const Photo& photo, PreparedPhoto& out, 
         } else if (item.key == dk::PhotoFile) {
             const QString name = QStringLiteral("P%1.JPG").arg(photoNo++, 7, 10, QLatin1Char('0'));
             const QString source = photo.PhotoFullPath();
-            // Refused before any file is copied: a missing photo, or one that is no image.
-            if (!CheckXMLPhotoFile(source, name))
-                return false;
-            out.jobs.push_back({false, source, name, double(QFileInfo(source).size())});
+            if (!rendering) {
+                // Refused before any file is copied: a missing photo, or one that is no image.
+                if (!CheckXMLPhotoFile(source, name))
+                    return false;
+                out.jobs.push_back({false, source, name, double(QFileInfo(source).size())});
+            }
             item.value = name;
         } else if (item.key == dk::ShootingDate) {
             // Albums hold dates in more than one form; delivery files hold CCYY-MM-DD.
@@ -512,6 +518,12 @@ void PhotoXmlWriter::Impl::appendSoftNode2(xmlNodePtr root)
 
 QString PhotoXmlWriter::Impl::buildTree(XmlDocument& doc)
 {
+    buildTreeOnly(doc);
+    return treeText(doc);
+}
+
+void PhotoXmlWriter::Impl::buildTreeOnly(XmlDocument& doc)
+{
     const bool road = kind == PhotoXmlWriterKind::CreatePXml5Road;
     doc = XmlDocument::create(QStringLiteral("photodata"));
     const xmlNodePtr root = doc.root();
@@ -534,10 +546,13 @@ QString PhotoXmlWriter::Impl::buildTree(XmlDocument& doc)
         appendPhotoTree(root, p);
     if (!road)
         appendSoftNode(root);
+}
 
+QString PhotoXmlWriter::Impl::treeText(const XmlDocument& doc) const
+{
     const QString sheetName = sheetOn ? sheet() : QString();
     return nohinHeader(QStringLiteral("photodata"), dtd().targetName, sheetName) + kCrLf
-        + zv::xmlText(root, options.prettyPrint ? XmlLayout::Indented : XmlLayout::Compact) + kCrLf;
+        + zv::xmlText(doc.root(), options.prettyPrint ? XmlLayout::Indented : XmlLayout::Compact) + kCrLf;
 }
 
 // ---- text lines (generations 01, 02, 02_200304) --------------------------------
@@ -843,23 +858,54 @@ bool PhotoXmlWriter::Impl::begin(QList<Photo*>& selected)
 
 QString PhotoXmlWriter::render(QString* reason)
 {
+    XmlDocument doc;
+    QString text;
+    renderWith(reason, [&](Impl& w) {
+        text = isElementTree(w.kind) ? w.buildTree(doc) : w.buildLines();
+        return true;
+    });
+    return text;
+}
+
+bool PhotoXmlWriter::writesElementTree() const
+{
+    return isElementTree(d->kind);
+}
+
+bool PhotoXmlWriter::renderTree(XmlDocument& doc, QString* reason)
+{
+    if (!writesElementTree())
+        return false;
+    return renderWith(reason, [&](Impl& w) {
+        w.buildTreeOnly(doc);
+        return true;
+    });
+}
+
+QString PhotoXmlWriter::renderedText(const XmlDocument& doc) const
+{
+    return d->treeText(doc);
+}
+
+bool PhotoXmlWriter::renderWith(QString* reason, const std::function<bool(Impl&)>& build)
+{
     Impl& w = *d;
     w.quiet = true;
+    w.rendering = true;
     w.quietFailure.clear();
-    QString rendered;
+    bool built = false;
     try {
         QList<Photo*> selected;
-        if (w.begin(selected) && w.prepare(selected)) {
-            XmlDocument doc;
-            rendered = isElementTree(w.kind) ? w.buildTree(doc) : w.buildLines();
-        }
+        built = w.begin(selected) && w.prepare(selected) && build(w);
     } catch (const std::exception& e) {
         w.fail(QString::fromLocal8Bit(e.what()));
+        built = false;
     }
     w.quiet = false;
+    w.rendering = false;
     if (reason)
         *reason = w.quietFailure;
-    return rendered;
+    return built;
 }
 
 DtdSource PhotoXmlWriter::dtd() const

@@ -13,6 +13,7 @@ namespace zv {
 
 class Album;
 class DeliveryImage;
+class XmlDocument;
 
 // The choices of one delivery run that the writers follow.
 struct DeliveryOptions {
@@ -58,8 +59,18 @@ public:
     bool write();
     // PHOTO.XML as write() would make it, every photo on disk 1, without
     // copying or writing anything and without showing anything. Empty with
-    // `reason` set when the writer would fail.
+    // `reason` set when the writer would fail. The photo files themselves
+    // are not read (their delivery names do not depend on them): whether
+    // each can be delivered is the photo check's to say.
     QString render(QString* reason = nullptr);
+    // Whether PHOTO.XML of this writer is an element tree (generations 03-05
+    // and the road-company one) rather than text lines.
+    bool writesElementTree() const;
+    // The same as render() as the element tree, for those writers (false
+    // for the others and when the writer would fail); renderedText() is the
+    // text render() gives for it.
+    bool renderTree(XmlDocument& doc, QString* reason = nullptr);
+    QString renderedText(const XmlDocument& doc) const;
     // Where the DTD of this writer comes from and the name it is written under.
     DtdSource dtd() const;
 
@@ -69,6 +80,7 @@ public:
 
 private:
     struct Impl;
+    bool renderWith(QString* reason, const std::function<bool(Impl&)>& build);
     Impl* d;
 };
 

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace zv {
 namespace {
 
@@ -47,41 +49,32 @@ QString dtdText(const xmlNode* node)
     return text.trimmed();
 }
 
-// Writes markup and character data; in BreakBetweenTags mode a line break goes
-// between two pieces of markup that meet.
+// Writes markup and character data onto the end of a text; in
+// BreakBetweenTags mode a line break goes between two pieces of markup that meet.
 class Emitter {
 public:
-    explicit Emitter(bool breakTags) : m_breakTags(breakTags) {}
-
-    void markup(const QString& s)
-    {
-        if (m_breakTags && m_lastWasMarkup)
-            m_out += kCrLf;
-        m_out += s;
-        m_lastWasMarkup = true;
-    }
-    void chars(const QString& s)
-    {
-        if (s.isEmpty())
-            return;
-        m_out += s;
-        m_lastWasMarkup = false;
-    }
-    QString result() const { return m_out; }
+    Emitter(QString& out, bool breakTags) : m_out(out), m_breakTags(breakTags) {}
 
     void node(const xmlNode* n)
     {
         switch (n->type) {
         case XML_ELEMENT_NODE: {
             const QString name = nodeName(n);
+            openMarkup();
+            m_out += QLatin1Char('<');
+            m_out += name;
+            m_out += attributes(n);
             if (!n->children) {
-                markup(QLatin1Char('<') + name + attributes(n) + QStringLiteral("/>"));
+                m_out += QStringLiteral("/>");
                 break;
             }
-            markup(QLatin1Char('<') + name + attributes(n) + QLatin1Char('>'));
+            m_out += QLatin1Char('>');
             for (const xmlNode* c = n->children; c; c = c->next)
                 node(c);
-            markup(QStringLiteral("</") + name + QLatin1Char('>'));
+            openMarkup();
+            m_out += QStringLiteral("</");
+            m_out += name;
+            m_out += QLatin1Char('>');
             break;
         }
         case XML_TEXT_NODE:
@@ -112,6 +105,26 @@ public:
     }
 
 private:
+    // Before a piece of markup: the break between two that meet.
+    void openMarkup()
+    {
+        if (m_breakTags && m_lastWasMarkup)
+            m_out += kCrLf;
+        m_lastWasMarkup = true;
+    }
+    void markup(const QString& s)
+    {
+        openMarkup();
+        m_out += s;
+    }
+    void chars(const QString& s)
+    {
+        if (s.isEmpty())
+            return;
+        m_out += s;
+        m_lastWasMarkup = false;
+    }
+
     // The text is written without its DOCTYPE, so a reference is written as
     // what it stands for: the content of an internal entity; an external
     // entity is never loaded and stands for nothing.
@@ -128,7 +141,7 @@ private:
         }
     }
 
-    QString m_out;
+    QString& m_out;
     bool m_breakTags;
     bool m_lastWasMarkup = false;
 };
@@ -142,40 +155,67 @@ bool holdsCharacterData(const xmlNode* element)
     return false;
 }
 
-QString compact(const xmlNode* node)
-{
-    Emitter e(false);
-    e.node(node);
-    return e.result();
-}
+// Lines joined by CR LF, written one after the other onto the end of a text.
+class Lines {
+public:
+    explicit Lines(QString& out) : m_out(out) {}
+    // Starts a line; its text is then appended to out().
+    QString& line()
+    {
+        if (m_any)
+            m_out += kCrLf;
+        m_any = true;
+        return m_out;
+    }
+
+private:
+    QString& m_out;
+    bool m_any = false;
+};
 
 // One element per line; an element holding text keeps its content on its line.
-void indented(const xmlNode* node, int level, QStringList& lines)
+void indented(const xmlNode* node, int level, Lines& lines)
 {
     const QString indent(level, QLatin1Char('\t'));
     if (node->type != XML_ELEMENT_NODE) {
-        const QString text = compact(node);
+        QString text;
+        Emitter(text, false).node(node);
         if (!text.isEmpty())
-            lines.append(indent + text);
+            lines.line() += indent + text;
         return;
     }
     if (!node->children || holdsCharacterData(node)) {
-        lines.append(indent + compact(node));
+        QString& out = lines.line();
+        out += indent;
+        Emitter(out, false).node(node);
         return;
     }
     const QString name = nodeName(node);
-    lines.append(indent + QLatin1Char('<') + name + attributes(node) + QLatin1Char('>'));
+    lines.line() += indent + QLatin1Char('<') + name + attributes(node) + QLatin1Char('>');
     for (const xmlNode* c = node->children; c; c = c->next)
         indented(c, level + 1, lines);
-    lines.append(indent + QStringLiteral("</") + name + QLatin1Char('>'));
+    lines.line() += indent + QStringLiteral("</") + name + QLatin1Char('>');
 }
 
 } // namespace
 
 namespace {
 
+// Whether the character is written as something else (or left out).
+bool needsEscape(char16_t c, bool attribute)
+{
+    if (c == '&' || c == '<' || c == '>')
+        return true;
+    if (attribute && (c == '"' || c == '\t' || c == '\n' || c == '\r'))
+        return true;
+    return c < 0x20 ? c != '\t' && c != '\n' && c != '\r' : (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE;
+}
+
 QString escaped(const QString& text, bool attribute)
 {
+    // Most texts are written as they are.
+    if (std::none_of(text.cbegin(), text.cend(), [attribute](QChar c) { return needsEscape(c.unicode(), attribute); }))
+        return text;
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
@@ -247,30 +287,30 @@ QString xmlText(const xmlNode* node, XmlLayout layout)
     if (!node)
         return QString();
     const bool isDocument = node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
+    QString out;
     if (layout == XmlLayout::Indented) {
-        QStringList lines;
+        Lines lines(out);
         if (isDocument) {
             for (const xmlNode* c = node->children; c; c = c->next)
                 indented(c, 0, lines);
         } else {
             indented(node, 0, lines);
         }
-        return lines.join(kCrLf);
+        return out;
     }
     const bool breakTags = layout == XmlLayout::BreakBetweenTags;
     if (isDocument) {
-        QStringList parts;
+        Lines parts(out);
         for (const xmlNode* c = node->children; c; c = c->next) {
-            Emitter e(breakTags);
-            e.node(c);
-            if (!e.result().isEmpty())
-                parts.append(e.result());
+            QString part;
+            Emitter(part, breakTags).node(c);
+            if (!part.isEmpty())
+                parts.line() += part;
         }
-        return parts.join(kCrLf);
+        return out;
     }
-    Emitter e(breakTags);
-    e.node(node);
-    return e.result();
+    Emitter(out, breakTags).node(node);
+    return out;
 }
 
 QString xmlText(const xmlDoc* doc, XmlLayout layout)

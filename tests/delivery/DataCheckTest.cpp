@@ -342,7 +342,7 @@ TEST_F(DataCheckTest, CancellingThePhotoLoopStopsWithoutAFinishedCheck)
 
 TEST_F(DataCheckTest, RenderedPhotoXmlIsValidatedAgainstTheShippedDtd)
 {
-    addJpeg(u8("施工状況"), u8("床掘"));
+    zv::Photo* first = addJpeg(u8("施工状況"), u8("床掘"));
     addJpeg(u8("施工状況"), u8("埋戻"));
     const auto valid = runCheck([](DataCheck& d) { d.validateFiles = true; });
     EXPECT_EQ(valid->rowCount(), 0) << rowTexts(valid->results()).join(u8("\n")).toStdString();
@@ -365,6 +365,16 @@ TEST_F(DataCheckTest, RenderedPhotoXmlIsValidatedAgainstTheShippedDtd)
         lines.insert(row[zv::CheckRow::Line]);
     }
     EXPECT_EQ(lines.size(), 2);
+
+    // PHOTO.XML is rendered without reading the photo files: a missing one
+    // is the photo check's row and the validation still runs.
+    ASSERT_TRUE(QFile::remove(first->PhotoFullPath()));
+    const auto missing = runCheck([](DataCheck& d) { d.validateFiles = true; });
+    int photoXmlRows = 0;
+    for (const zv::CheckRow& row : missing->results().rows())
+        photoXmlRows += row[zv::CheckRow::Target] == u8("PHOTO.XML") ? 1 : 0;
+    EXPECT_EQ(photoXmlRows, 2) << rowTexts(missing->results()).join(u8("\n")).toStdString();
+    EXPECT_GT(missing->rowCount(), photoXmlRows);
 }
 
 TEST(DeliveryValidation, ReportsEachViolationWithElementAndLineAndFetchesNothing)
