@@ -9,7 +9,8 @@
 //   UPDATE PHOTOT SET PCol<a> = replace(PCol<a>, ?, ?), PCol<b> = replace(PCol<b>, ?, ?)
 // of the same rows in one transaction, with the album's own pragmas
 // (synchronous=FULL, the same page cache).
-// Each run replaces the text back and forth, so every run changes every row.
+// Each run replaces the text back and forth, so every run changes every row;
+// the two are taken in turn and each figure is the fastest of six runs.
 //
 // Sizes come from the environment:
 //   ZV_REPLACE_BENCH_PHOTOS   N (20000)
@@ -25,14 +26,14 @@
 #include "platform/ScriptedInteraction.h"
 #include "store/DatabaseAlbumStore.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -52,9 +53,6 @@ struct Setup {
 };
 
 Setup* g_setup = nullptr;
-double g_plainMs = 0;
-double g_replaceMs = 0;
-int g_changed = 0;
 
 bool makeAlbum(Setup& s, int photos)
 {
@@ -130,45 +128,10 @@ bool plainUpdate(const QString& from, const QString& to)
     return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
 }
 
-void BM_PlainUpdate(benchmark::State& state)
+double elapsedMs(const QElapsedTimer& t)
 {
-    bool forward = true;
-    for (auto _ : state) {
-        if (!plainUpdate(forward ? kFrom : kTo, forward ? kTo : kFrom))
-            state.SkipWithError(sqlite3_errmsg(g_setup->plain));
-        forward = !forward;
-    }
+    return double(t.nsecsElapsed()) / 1e6;
 }
-
-void BM_ReplaceAll(benchmark::State& state)
-{
-    zv::ScriptedInteraction ui;
-    bool forward = true;
-    for (auto _ : state) {
-        zv::PhotoSearch search(*g_setup->album);
-        const int n = search.replaceAll(search.planReplaceAll(forward ? kFrom : kTo, forward ? kTo : kFrom));
-        if (n < 0)
-            state.SkipWithError(ui.texts().join(QLatin1Char('\n')).toUtf8().constData());
-        g_changed = n;
-        forward = !forward;
-    }
-}
-
-// Records the wall time of each benchmark for the comparison at the end.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const double ms = r.real_accumulated_time * 1e3 / double(r.iterations ? r.iterations : 1);
-            if (r.benchmark_name().find("Plain") != std::string::npos)
-                g_plainMs = ms;
-            else
-                g_replaceMs = ms;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -187,20 +150,42 @@ int main(int argc, char** argv)
     }
     g_setup = &setup;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_PlainUpdate", BM_PlainUpdate)
-        ->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ReplaceAll", BM_ReplaceAll)
-        ->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-    Recorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // The two are taken in turn, both replacing forth and back, so that a
+    // slow spell of the machine weighs on both alike; each figure is the
+    // fastest of the runs.
+    constexpr int kRuns = 6;
+    zv::ScriptedInteraction ui;
+    double plainMs = 0, replaceMs = 0;
+    int changed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const bool forward = run % 2 == 0;
+        const QString& from = forward ? kFrom : kTo;
+        const QString& to = forward ? kTo : kFrom;
+        QElapsedTimer t;
+        t.start();
+        if (!plainUpdate(from, to)) {
+            std::printf("the plain UPDATE failed: %s\n", sqlite3_errmsg(setup.plain));
+            return 1;
+        }
+        const double plain = elapsedMs(t);
+        t.restart();
+        zv::PhotoSearch search(*setup.album);
+        changed = search.replaceAll(search.planReplaceAll(from, to));
+        const double replace = elapsedMs(t);
+        if (changed < 0) {
+            std::printf("replace all failed: %s\n", qPrintable(ui.texts().join(QLatin1Char('\n'))));
+            return 1;
+        }
+        plainMs = run == 0 ? plain : std::min(plainMs, plain);
+        replaceMs = run == 0 ? replace : std::min(replaceMs, replace);
+    }
 
     sqlite3_close(setup.plain);
     setup.store->CloseDB();
-    std::printf("\n%d photos, two items replaced in each (%d values a run)\n", setup.photos, g_changed);
-    std::printf("  plain UPDATE ... replace(): %10.1f ms\n", g_plainMs);
-    std::printf("  全て置換 (replace all):      %10.1f ms  (%.2f x the plain UPDATE; goal <= 2)\n", g_replaceMs,
-                g_plainMs > 0 ? g_replaceMs / g_plainMs : 0);
+    std::printf("\n%d photos, two items replaced in each (%d values a run), fastest of %d runs\n", setup.photos,
+                changed, kRuns);
+    std::printf("  plain UPDATE ... replace(): %10.1f ms\n", plainMs);
+    std::printf("  全て置換 (replace all):      %10.1f ms  (%.2f x the plain UPDATE; goal <= 2)\n", replaceMs,
+                plainMs > 0 ? replaceMs / plainMs : 0);
     return 0;
 }

@@ -1115,7 +1115,7 @@ namespace {
 struct PhotoRowScan {
     const QList<PhotoRowLayout>* layouts = nullptr;
     QList<PhotoRowWrite>* rows = nullptr;
-    QHash<QString, int> rowOfName;   // file name -> index into the rows
+    QHash<QByteArray, int> rowOfName; // file name (UTF-8, as stored) -> index into the rows
     QHash<qint64, int> rowOf;        // rowid -> index into the rows, once found
     QList<QList<int>> columnOf;      // per layout: scan column -> written column of the layout, or -1
 };
@@ -1124,9 +1124,9 @@ struct PhotoRowScan {
 void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
 {
     auto* scan = static_cast<PhotoRowScan*>(sqlite3_user_data(context));
-    const auto* name = static_cast<const QChar*>(sqlite3_value_text16(args[1]));
-    const int bytes = sqlite3_value_bytes16(args[1]);
-    const int index = name ? scan->rowOfName.value(QString::fromRawData(name, bytes / 2), -1) : -1;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+    const int bytes = sqlite3_value_bytes(args[1]);
+    const int index = name ? scan->rowOfName.value(QByteArray::fromRawData(name, bytes), -1) : -1;
     PhotoRowWrite* row = index >= 0 ? &(*scan->rows)[index] : nullptr;
     if (!row || row->rowid != 0) {
         sqlite3_result_int(context, 0);
@@ -1172,7 +1172,7 @@ bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& 
     QSet<int> used;
     for (int r = 0; r < rows.size(); ++r) {
         rows[r].rowid = 0;
-        scan.rowOfName.insert(*rows.at(r).photoFileName, r);
+        scan.rowOfName.insert(rows.at(r).photoFileName->toUtf8(), r);
         used.insert(rows.at(r).layout);
     }
     QStringList columns;
