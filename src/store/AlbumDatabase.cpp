@@ -917,6 +917,7 @@ struct PhotoRowLayout {
 // the photo's file name.
 struct PhotoRowWrite {
     const QString* photoFileName = nullptr;
+    bool found = false;
     qint64 rowid = 0;
     int photoNo = 0;
     bool photoNoSet = false; // by the update itself
@@ -928,7 +929,10 @@ struct PhotoRowWrite {
 struct PhotoUpdateRun {
     QList<PhotoRowLayout> layouts;
     QHash<QStringList, int> layoutIndex;
-    const PhotoUpdate* lastUpdate = nullptr;
+    // The update before: its columns, its two choices and its layout.
+    QStringList lastColumns;
+    bool lastConstruction = false;
+    bool lastKeepFolderNo = false;
     int lastLayout = -1;
     QList<PhotoRowWrite> pending;
     QSet<QString> pendingNames;
@@ -945,6 +949,7 @@ bool AlbumDatabase::findPhotoRow(const QString& op, PhotoRowWrite* row)
         return failWith(op, DbErrorKind::Failed,
                         QStringLiteral("写真データが見つかりません（%1）").arg(*row->photoFileName));
     }
+    row->found = true;
     row->rowid = find.integer(0);
     if (!row->photoNoSet)
         row->photoNo = int(find.integer(1));
@@ -999,23 +1004,24 @@ bool AlbumDatabase::makeLayout(const QString& op, const PhotoUpdate& update, Pho
 // share its layout without a lookup.
 bool AlbumDatabase::layoutOf(const QString& op, const PhotoUpdate& update, PhotoUpdateRun& run, int* layout)
 {
-    const auto sameColumns = [](const PhotoUpdate& a, const PhotoUpdate& b) {
-        if (a.construction != b.construction || a.keepFolderNo != b.keepFolderNo
-            || a.columns.size() != b.columns.size())
+    const auto sameAsLast = [&] {
+        if (run.lastLayout < 0 || run.lastConstruction != update.construction
+            || run.lastKeepFolderNo != update.keepFolderNo || run.lastColumns.size() != update.columns.size())
             return false;
-        for (int i = 0; i < a.columns.size(); ++i)
-            if (a.columns.at(i).first != b.columns.at(i).first)
+        for (int i = 0; i < update.columns.size(); ++i)
+            if (run.lastColumns.at(i) != update.columns.at(i).first)
                 return false;
         return true;
     };
-    if (run.lastUpdate && sameColumns(*run.lastUpdate, update)) {
+    if (sameAsLast()) {
         *layout = run.lastLayout;
-        run.lastUpdate = &update;
         return true;
     }
+    // The key: the two choices, then the columns in their order.
+    const QString choices = QStringLiteral("%1%2").arg(int(update.construction)).arg(int(update.keepFolderNo));
     QStringList key;
     key.reserve(update.columns.size() + 1);
-    key << QStringLiteral("%1%2").arg(int(update.construction)).arg(int(update.keepFolderNo));
+    key << choices;
     for (const auto& column : update.columns)
         key << column.first;
     auto found = run.layoutIndex.constFind(key);
@@ -1027,7 +1033,9 @@ bool AlbumDatabase::layoutOf(const QString& op, const PhotoUpdate& update, Photo
         found = run.layoutIndex.insert(key, int(run.layouts.size()) - 1);
     }
     *layout = *found;
-    run.lastUpdate = &update;
+    run.lastColumns = key.mid(1);
+    run.lastConstruction = update.construction;
+    run.lastKeepFolderNo = update.keepFolderNo;
     run.lastLayout = *layout;
     return true;
 }
@@ -1128,10 +1136,11 @@ void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
     const int bytes = sqlite3_value_bytes(args[1]);
     const int index = name ? scan->rowOfName.value(QByteArray::fromRawData(name, bytes), -1) : -1;
     PhotoRowWrite* row = index >= 0 ? &(*scan->rows)[index] : nullptr;
-    if (!row || row->rowid != 0) {
+    if (!row || row->found) {
         sqlite3_result_int(context, 0);
         return;
     }
+    row->found = true;
     row->rowid = sqlite3_value_int64(args[0]);
     if (!row->photoNoSet)
         row->photoNo = sqlite3_value_int(args[2]);
@@ -1171,7 +1180,7 @@ bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& 
     scan.rowOf.reserve(rows.size());
     QSet<int> used;
     for (int r = 0; r < rows.size(); ++r) {
-        rows[r].rowid = 0;
+        rows[r].found = false;
         scan.rowOfName.insert(rows.at(r).photoFileName->toUtf8(), r);
         used.insert(rows.at(r).layout);
     }
@@ -1215,7 +1224,7 @@ bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& 
     if (!ran)
         return false;
     for (const PhotoRowWrite& row : rows)
-        if (row.rowid == 0)
+        if (!row.found)
             return failWith(op, DbErrorKind::Failed,
                             QStringLiteral("写真データが見つかりません（%1）").arg(*row.photoFileName));
     return true;

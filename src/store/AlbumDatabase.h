@@ -57,16 +57,16 @@ struct RemovedPhoto {
     QStringList draftFileNames; // drawing files of the removed DRAFTT rows
 };
 
-// The album database: one SQLite file in the album's files folder, opened
-// exclusively and held from open to close. Every store operation is one
-// transaction (compound operations included); a failed operation rolls back,
-// returns false (or nothing) and leaves its failure in lastError(), which
-// reportDbError() shows the way the album routines report it.
 // The writing of many photo rows (defined where they are written).
 struct PhotoRowLayout;
 struct PhotoRowWrite;
 struct PhotoUpdateRun;
 
+// The album database: one SQLite file in the album's files folder, opened
+// exclusively and held from open to close. Every store operation is one
+// transaction (compound operations included); a failed operation rolls back,
+// returns false (or nothing) and leaves its failure in lastError(), which
+// reportDbError() shows the way the album routines report it.
 class AlbumDatabase {
 public:
     AlbumDatabase() = default;

@@ -289,11 +289,34 @@ bool DatabaseAlbumStore::InsertPhotoData(const Photo& photo, const PropertyList&
     return true;
 }
 
+namespace {
+
+store::PhotoUpdate itemColumnsUpdate(bool construction)
+{
+    store::PhotoUpdate update;
+    update.construction = construction;
+    update.keepFolderNo = true;
+    return update;
+}
+
+} // namespace
+
 store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const QStringList& storedKeys,
                                                   const QStringList& keys, bool construction)
 {
+    if (keys.isEmpty()) {
+        // Every stored item, in column order.
+        store::PhotoUpdate update = itemColumnsUpdate(construction);
+        update.columns.reserve(storedKeys.size());
+        for (int i = 0; i < storedKeys.size(); ++i) {
+            const Property* p = photo.propertyList().Item(storedKeys.at(i));
+            update.columns << qMakePair(photocolumns::columnName(i + 1),
+                                        QVariant(p ? p->Value() : QString(QLatin1String(""))));
+        }
+        return update;
+    }
     ItemValues values;
-    for (const QString& key : keys.isEmpty() ? storedKeys : keys) {
+    for (const QString& key : keys) {
         const Property* p = photo.propertyList().Item(key);
         values.append({key, p ? p->Value() : QString(QLatin1String(""))});
     }
@@ -303,9 +326,7 @@ store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const QStr
 store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const QStringList& storedKeys, const ItemValues& values,
                                                   bool construction)
 {
-    store::PhotoUpdate update;
-    update.construction = construction;
-    update.keepFolderNo = true;
+    store::PhotoUpdate update = itemColumnsUpdate(construction);
     // Column index -> value, each column once, in column order.
     QList<QPair<int, QString>> columns;
     columns.reserve(values.size());
