@@ -10,7 +10,7 @@
 // of the same rows in one transaction, with the album's own pragmas
 // (synchronous=FULL, the same page cache).
 // Each run replaces the text back and forth, so every run changes every row;
-// the two are taken in turn and each figure is the fastest of six runs.
+// the two are taken in turn and each figure is the fastest of ten runs.
 //
 // Sizes come from the environment:
 //   ZV_REPLACE_BENCH_PHOTOS   N (20000)
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     // The two are taken in turn, both replacing forth and back, so that a
     // slow spell of the machine weighs on both alike; each figure is the
     // fastest of the runs.
-    constexpr int kRuns = 6;
+    constexpr int kRuns = 10;
     zv::ScriptedInteraction ui;
     double plainMs = 0, replaceMs = 0;
     int changed = 0;

@@ -24,6 +24,7 @@ void addRepresentative(store::PhotoUpdate& update, const Photo& photo)
 // The changed items of one photo, each with the value it now holds.
 struct PhotoChanges {
     Photo* photo = nullptr;
+    QString photoFileName;
     DatabaseAlbumStore::ItemValues values;
     bool representative = false;
 };
@@ -53,7 +54,8 @@ bool apply(Album& album, const QList<ItemChange>& changes, const QString& operat
     if (changes.isEmpty())
         return true;
     // Each change is set, and kept with its photo's changes; photos in the
-    // order they first appear (the changes of a photo usually follow each other).
+    // order they first appear (the changes of a photo usually follow each
+    // other). Whatever is read of a photo is read while its items are at hand.
     QList<PhotoChanges> photos;
     QHash<Photo*, qsizetype> photoIndex;
     for (const ItemChange& c : changes) {
@@ -63,7 +65,7 @@ bool apply(Album& album, const QList<ItemChange>& changes, const QString& operat
             if (at < 0) {
                 at = photos.size();
                 photoIndex.insert(c.photo, at);
-                photos.append(PhotoChanges{c.photo, {}, false});
+                photos.append(PhotoChanges{c.photo, c.photo->PhotoFileName(), {}, false});
             }
         }
         Property* item = c.photo->propertyList().Item(c.key);
@@ -87,7 +89,7 @@ bool apply(Album& album, const QList<ItemChange>& changes, const QString& operat
         if (changed.representative)
             addRepresentative(update, *changed.photo);
         if (!update.columns.isEmpty())
-            updates.append({changed.photo->PhotoFileName(), std::move(update)});
+            updates.append({changed.photoFileName, std::move(update)});
     }
     if (store->database().updatePhotos(updates, operation))
         return true;
