@@ -159,7 +159,7 @@ bool holdsCharacterData(const xmlNode* element)
 class Lines {
 public:
     explicit Lines(QString& out) : m_out(out) {}
-    // Starts a line; its text is then appended to out().
+    // Starts a line; the line's text is appended to the text returned.
     QString& line()
     {
         if (m_any)
