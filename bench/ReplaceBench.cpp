@@ -170,7 +170,7 @@ int main(int argc, char** argv)
         const double plain = elapsedMs(t);
         t.restart();
         zv::PhotoSearch search(*setup.album);
-        changed = search.replaceAll(search.planReplaceAll(from, to));
+        changed = search.replaceAll(from, to);
         const double replace = elapsedMs(t);
         if (changed < 0) {
             std::printf("replace all failed: %s\n", qPrintable(ui.texts().join(QLatin1Char('\n'))));

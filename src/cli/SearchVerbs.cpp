@@ -111,7 +111,7 @@ int verbReplace(const QStringList& args)
             return fail(QStringLiteral("項目がありません：%1").arg(item));
     }
     PhotoSearch search(album);
-    const int count = search.replaceAll(search.planReplaceAll(from, to, itemKey, folder));
+    const int count = search.replaceAll(from, to, itemKey, folder);
     if (count < 0)
         return fail(QStringLiteral("置換できませんでした（アルバムは変更されていません）"));
     out(PhotoSearch::replacedMessage(count));

@@ -21,14 +21,6 @@ void addRepresentative(store::PhotoUpdate& update, const Photo& photo)
         update.columns << qMakePair(QStringLiteral("DaihyoFlg"), QVariant(p->Value().trimmed().toInt()));
 }
 
-// The changed items of one photo, each with the value it now holds.
-struct PhotoChanges {
-    Photo* photo = nullptr;
-    QString photoFileName;
-    DatabaseAlbumStore::ItemValues values;
-    bool representative = false;
-};
-
 } // namespace
 
 DatabaseAlbumStore* connectedStore(const Album& album)
@@ -49,55 +41,66 @@ bool write(Album& album, const Photo& photo, const QStringList& changedKeys)
     return store->database().updatePhoto(photo.PhotoFileName(), update);
 }
 
-bool apply(Album& album, const QList<ItemChange>& changes, const QString& operation, const QString& errorTitle)
+ChangeBatch::ChangeBatch(Album& album) : m_album(album), m_store(connectedStore(album))
 {
-    if (changes.isEmpty())
-        return true;
-    // Each change is set, and kept with its photo's changes; photos in the
-    // order they first appear (the changes of a photo usually follow each
-    // other). Whatever is read of a photo is read while its items are at hand.
-    QList<PhotoChanges> photos;
-    QHash<Photo*, qsizetype> photoIndex;
-    for (const ItemChange& c : changes) {
-        qsizetype at = photos.size() - 1;
-        if (photos.isEmpty() || photos.last().photo != c.photo) {
-            at = photoIndex.value(c.photo, -1);
-            if (at < 0) {
-                at = photos.size();
-                photoIndex.insert(c.photo, at);
-                photos.append(PhotoChanges{c.photo, c.photo->PhotoFileName(), {}, false});
-            }
-        }
-        Property* item = c.photo->propertyList().Item(c.key);
-        if (item)
-            item->setValue(c.newValue);
-        PhotoChanges& changed = photos[at];
-        changed.values.append({c.key, item ? item->Value() : QString(QLatin1String(""))});
-        if (c.key == kRepresentative)
-            changed.representative = true;
-    }
+    if (m_store)
+        m_columns = std::make_unique<const DatabaseAlbumStore::PcolUpdates>(
+            photocolumns::keys(album.PhotoList().PhotoPropertyList()), !album.context().generalAlbum);
+}
 
-    DatabaseAlbumStore* store = connectedStore(album);
-    if (!store)
-        return true;
-    const QStringList storedKeys = photocolumns::keys(album.PhotoList().PhotoPropertyList());
-    const bool construction = !album.context().generalAlbum;
-    QList<QPair<QString, store::PhotoUpdate>> updates;
-    updates.reserve(photos.size());
-    for (const PhotoChanges& changed : photos) {
-        store::PhotoUpdate update = DatabaseAlbumStore::pcolUpdate(storedKeys, changed.values, construction);
-        if (changed.representative)
-            addRepresentative(update, *changed.photo);
-        if (!update.columns.isEmpty())
-            updates.append({changed.photoFileName, std::move(update)});
+ChangeBatch::~ChangeBatch() = default;
+
+void ChangeBatch::set(Photo& photo, const QString& key, Property* item, const QString& value,
+                      const QString* photoFileName)
+{
+    ++m_count;
+    if (item) {
+        m_undo.append(Undo{item, item->Value()});
+        item->setValue(value);
     }
-    if (store->database().updatePhotos(updates, operation))
+    if (!m_store)
+        return;
+    if (m_lastPhoto != &photo) {
+        m_lastPhoto = &photo;
+        m_updates.append({photoFileName ? *photoFileName : photo.PhotoFileName(), m_columns->start()});
+    }
+    store::PhotoUpdate& update = m_updates.last().second;
+    m_columns->set(update, key, item ? item->Value() : QString(QLatin1String("")));
+    if (key == kRepresentative
+        && (m_representative.isEmpty() || m_representative.last().first != m_updates.size() - 1))
+        m_representative.append({m_updates.size() - 1, &photo});
+}
+
+void ChangeBatch::putBack()
+{
+    for (auto it = m_undo.crbegin(); it != m_undo.crend(); ++it)
+        it->item->setValue(it->value);
+}
+
+bool ChangeBatch::write(const QString& operation, const QString& errorTitle)
+{
+    if (!m_store || m_updates.isEmpty())
+        return true;
+    for (const auto& [index, photo] : std::as_const(m_representative))
+        addRepresentative(m_updates[index].second, *photo);
+    // Changes of items without a column leave nothing to write.
+    const auto nothing = [](const auto& u) { return u.second.columns.isEmpty(); };
+    if (std::any_of(m_updates.cbegin(), m_updates.cend(), nothing))
+        m_updates.removeIf(nothing);
+    if (m_store->database().updatePhotos(m_updates, operation))
         return true;
     // Nothing was stored: every photo goes back to what it was.
-    for (auto it = changes.crbegin(); it != changes.crend(); ++it)
-        it->photo->propertyList().setValue(it->key, it->oldValue);
-    showMessage(errorTitle, store->database().lastError().text, MessageIcon::Warning);
+    putBack();
+    showMessage(errorTitle, m_store->database().lastError().text, MessageIcon::Warning);
     return false;
+}
+
+bool apply(Album& album, const QList<ItemChange>& changes, const QString& operation, const QString& errorTitle)
+{
+    ChangeBatch batch(album);
+    for (const ItemChange& c : changes)
+        batch.set(*c.photo, c.key, c.photo->propertyList().Item(c.key), c.newValue);
+    return batch.write(operation, errorTitle);
 }
 
 } // namespace zv::photorows

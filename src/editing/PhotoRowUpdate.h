@@ -1,14 +1,19 @@
 #pragma once
 
+#include "store/DatabaseAlbumStore.h"
+
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace zv {
 
 class Album;
-class DatabaseAlbumStore;
 class Photo;
+class Property;
 
 // One item of a photo to change, with the value it has now.
 struct ItemChange {
@@ -32,10 +37,52 @@ DatabaseAlbumStore* connectedStore(const Album& album);
 // left in the database's lastError(), not shown.
 bool write(Album& album, const Photo& photo, const QStringList& changedKeys = {});
 
-// Sets each change's new value and writes the changed columns of every photo
-// concerned in one transaction titled `operation`. On a failure every value
-// is put back, nothing is stored, and the database error is shown with
-// `errorTitle`. True when there was nothing to change.
+// Item values set at once and written together: each set() changes the item
+// in memory and remembers what it held; write() stores the changed columns of
+// every photo concerned in one transaction, or puts every value back.
+class ChangeBatch {
+public:
+    explicit ChangeBatch(Album& album);
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    // Sets the photo's item `key` (`item`, nullptr when the photo has none:
+    // its column is then written empty) to `value`. `photoFileName` is the
+    // photo's file name when the caller has it at hand. The changes of a
+    // photo are best given one after the other: each run of them is one
+    // row update.
+    void set(Photo& photo, const QString& key, Property* item, const QString& value,
+             const QString* photoFileName = nullptr);
+    // The number of values set.
+    int count() const { return m_count; }
+
+    // Stores the changed columns in one transaction titled `operation`. On a
+    // failure every value set goes back to what it was, nothing is stored,
+    // and the database error is shown with `errorTitle`. True when there was
+    // nothing to store.
+    bool write(const QString& operation, const QString& errorTitle);
+
+private:
+    struct Undo {
+        Property* item;
+        QString value;
+    };
+    void putBack();
+
+    Album& m_album;
+    DatabaseAlbumStore* m_store = nullptr;
+    std::unique_ptr<const DatabaseAlbumStore::PcolUpdates> m_columns;
+    // Per run of changes of a photo: the photo's row update, by file name.
+    QList<QPair<QString, store::PhotoUpdate>> m_updates;
+    Photo* m_lastPhoto = nullptr;
+    // The updates (their index) of photos whose "代表写真" changed.
+    QList<QPair<qsizetype, Photo*>> m_representative;
+    QList<Undo> m_undo;
+    int m_count = 0;
+};
+
+// Sets each change's new value and writes them as one batch (see ChangeBatch).
 bool apply(Album& album, const QList<ItemChange>& changes, const QString& operation, const QString& errorTitle);
 
 } // namespace photorows

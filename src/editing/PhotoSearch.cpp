@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -221,44 +222,59 @@ bool PhotoSearch::replaceCurrent(const QString& find, const QString& replacement
                             QStringLiteral("cmdChange_Click"));
 }
 
-QList<ItemChange> PhotoSearch::planReplaceAll(const QString& find, const QString& replacement,
-                                              const QString& itemKey, const QString& folder) const
+int PhotoSearch::replaceAll(const QString& find, const QString& replacement, const QString& itemKey,
+                            const QString& folder, SearchHit* last)
 {
-    QList<ItemChange> plan;
     if (find.isEmpty())
-        return plan;
-    // Each photo's items are read once (a lookup per searchable key would
-    // walk the item list again for every key); the changes of a photo are
-    // put in the order of the searchable keys.
+        return 0;
+    // The searchable keys in their order; a photo's changes are set in that
+    // order.
     QHash<QString, int> order;
     for (int i = 0; i < m_keys.size(); ++i)
         if (itemKey.isEmpty() || m_keys.at(i) == itemKey)
             order.insert(m_keys.at(i), i);
-    plan.reserve(m_album.PhotoList().count());
+    // Each photo's items are walked once: the new values are worked out and
+    // set, and the file name read, while the items are at hand.
+    struct Replacement {
+        int order;
+        Property* item;
+        QString value;
+    };
+    photorows::ChangeBatch batch(m_album);
+    QVarLengthArray<Replacement, 8> found;
     for (Photo& photo : m_album.PhotoList()) {
         if (!folder.isEmpty() && !PhotoList::isInFolder(photo.FolderKey(), folder))
             continue;
-        const qsizetype first = plan.size();
-        for (const Property& item : photo.propertyList()) {
-            if (!item.Value().contains(find) || !order.contains(item.Key()))
+        found.clear();
+        const QString* fileName = nullptr;
+        const PropertyList& items = photo.propertyList();
+        for (int i = 1; i <= items.count(); ++i) {
+            Property* item = items.At(i);
+            if (!fileName && item->Key() == photokeys::PhotoFileName)
+                fileName = &item->Value();
+            if (!item->Value().contains(find))
                 continue;
-            if (const std::optional<QString> value = replacedValue(item, find, replacement))
-                plan.append(ItemChange{&photo, item.Key(), item.Value(), *value});
+            const auto at = order.constFind(item->Key());
+            if (at == order.constEnd())
+                continue;
+            if (std::optional<QString> value = replacedValue(*item, find, replacement))
+                found.append(Replacement{*at, item, std::move(*value)});
         }
-        const auto byOrder = [&](const ItemChange& a, const ItemChange& b) {
-            return order.value(a.key) < order.value(b.key);
-        };
-        if (plan.size() - first > 1 && !std::is_sorted(plan.cbegin() + first, plan.cend(), byOrder))
-            std::stable_sort(plan.begin() + first, plan.end(), byOrder);
+        if (found.isEmpty())
+            continue;
+        const auto byOrder = [](const Replacement& a, const Replacement& b) { return a.order < b.order; };
+        if (!std::is_sorted(found.cbegin(), found.cend(), byOrder))
+            std::stable_sort(found.begin(), found.end(), byOrder);
+        // The name is taken before any value of the photo is set.
+        const QString name = fileName ? *fileName : QString();
+        for (const Replacement& r : found)
+            batch.set(photo, r.item->Key(), r.item, r.value, &name);
+        if (last)
+            *last = {photo.key(), found.last().item->Key()};
     }
-    return plan;
-}
-
-int PhotoSearch::replaceAll(const QList<ItemChange>& plan)
-{
-    if (!photorows::apply(m_album, plan, QStringLiteral("changePhotoModule"), QStringLiteral("changePhotoModule")))
+    if (!batch.write(QStringLiteral("changePhotoModule"), QStringLiteral("changePhotoModule")))
         return -1;
-    return int(plan.size());
+    return batch.count();
 }
 
 bool PhotoSearch::confirmAndReplaceCurrent(const QString& find, const QString& replacement)
@@ -284,12 +300,9 @@ PhotoSearch::ReplaceAllResult PhotoSearch::confirmAndReplaceAll(const QString& f
         != Answer::Yes)
         return result;
     result.confirmed = true;
-    const QList<ItemChange> plan = planReplaceAll(find, replacement);
-    result.count = replaceAll(plan);
-    if (result.count > 0) {
-        result.last = {plan.last().photo->key(), plan.last().key};
+    result.count = replaceAll(find, replacement, QString(), QString(), &result.last);
+    if (result.count > 0)
         interaction().message(QStringLiteral("確認"), replacedMessage(result.count), MessageIcon::Information);
-    }
     return result;
 }
 

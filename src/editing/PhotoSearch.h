@@ -102,14 +102,14 @@ public:
     // the title "cmdChange_Click"; the value is then as before).
     bool replaceCurrent(const QString& find, const QString& replacement);
 
-    // What "全て置換" would change: every replaceable visible item (only
-    // `itemKey` when given) of the photos below `folder` (empty: all).
-    QList<ItemChange> planReplaceAll(const QString& find, const QString& replacement,
-                                     const QString& itemKey = QString(), const QString& folder = QString()) const;
-    // Carries out the plan in one transaction; on a failure nothing is
-    // changed (shown with the title "changePhotoModule") and -1 is returned.
-    // Otherwise the number of changed values.
-    int replaceAll(const QList<ItemChange>& plan);
+    // "全て置換" without its questions: replaces in every replaceable visible
+    // item (only `itemKey` when given) of the photos below `folder` (empty:
+    // all) and stores the photos in one transaction. On a failure nothing is
+    // changed (shown with the title "changePhotoModule") and -1 is returned;
+    // otherwise the number of changed values, and `last` (when given) is
+    // the last changed item.
+    int replaceAll(const QString& find, const QString& replacement, const QString& itemKey = QString(),
+                   const QString& folder = QString(), SearchHit* last = nullptr);
     // "置    換" after the hit was shown: asks "置換しますか？" when the
     // current item may be replaced, then replaceCurrent().
     bool confirmAndReplaceCurrent(const QString& find, const QString& replacement);

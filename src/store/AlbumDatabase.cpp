@@ -935,7 +935,7 @@ struct PhotoUpdateRun {
     bool lastKeepFolderNo = false;
     int lastLayout = -1;
     QList<PhotoRowWrite> pending;
-    QSet<QString> pendingNames;
+    QHash<QByteArray, int> pendingOfName; // file name (UTF-8, as stored) -> index into pending
 };
 
 bool AlbumDatabase::findPhotoRow(const QString& op, PhotoRowWrite* row)
@@ -1094,14 +1094,14 @@ bool AlbumDatabase::writePendingRows(const QString& op, PhotoUpdateRun& run)
     // A scan of the whole table pays when it writes a good share of it.
     constexpr int kScanFrom = 512;
     QList<PhotoRowWrite> rows = std::exchange(run.pending, {});
-    run.pendingNames.clear();
+    QHash<QByteArray, int> rowOfName = std::exchange(run.pendingOfName, {});
     if (rows.size() >= kScanFrom) {
         m_conn.clearError();
         const qint64 tableRows = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PHOTOT"), {}, 0).toLongLong();
         if (m_conn.errorCode() != 0)
             return false;
         if (rows.size() * 8 >= tableRows) {
-            if (!writeRowsInOneScan(op, rows, run))
+            if (!writeRowsInOneScan(op, rows, std::move(rowOfName), run))
                 return false;
             for (const PhotoRowWrite& row : rows)
                 if (!writeDigest(row, run.layouts.at(row.layout)))
@@ -1126,6 +1126,8 @@ struct PhotoRowScan {
     QHash<QByteArray, int> rowOfName; // file name (UTF-8, as stored) -> index into the rows
     QHash<qint64, int> rowOf;        // rowid -> index into the rows, once found
     QList<QList<int>> columnOf;      // per layout: scan column -> written column of the layout, or -1
+    qint64 lastRowid = -1;            // the row asked for last and its index (-1: none)
+    int lastIndex = -1;
 };
 
 // zv_photo_row(rowid, PhotoFileName, PhotoNo): whether the scan writes the row.
@@ -1145,6 +1147,8 @@ void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
     if (!row->photoNoSet)
         row->photoNo = sqlite3_value_int(args[2]);
     scan->rowOf.insert(row->rowid, index);
+    scan->lastRowid = row->rowid;
+    scan->lastIndex = index;
     sqlite3_result_int(context, 1);
 }
 
@@ -1152,14 +1156,32 @@ void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
 // the column, or the stored one when the row does not set it.
 void scanValue(sqlite3_context* context, int, sqlite3_value** args)
 {
-    const auto* scan = static_cast<const PhotoRowScan*>(sqlite3_user_data(context));
-    const int index = scan->rowOf.value(sqlite3_value_int64(args[0]), -1);
+    auto* scan = static_cast<PhotoRowScan*>(sqlite3_user_data(context));
+    // The values of a row are asked for one after the other.
+    const qint64 rowid = sqlite3_value_int64(args[0]);
+    if (scan->lastRowid != rowid) {
+        scan->lastRowid = rowid;
+        scan->lastIndex = scan->rowOf.value(rowid, -1);
+    }
     const int column = sqlite3_value_int(args[1]);
-    if (index >= 0) {
-        const PhotoRowWrite& row = scan->rows->at(index);
+    if (scan->lastIndex >= 0) {
+        const PhotoRowWrite& row = scan->rows->at(scan->lastIndex);
         const int k = scan->columnOf.at(row.layout).value(column, -1);
         if (k >= 0) {
-            setSqlResult(context, layoutValue(scan->layouts->at(row.layout), *row.update, k));
+            const PhotoRowLayout& layout = scan->layouts->at(row.layout);
+            const QVariant& value = row.update->columns.at(layout.source.at(k)).second;
+            // Texts, the most of the values, are read in place.
+            const QString* text = value.metaType() == QMetaType::fromType<QString>()
+                ? static_cast<const QString*>(value.constData())
+                : nullptr;
+            if (!text) {
+                setSqlResult(context, layoutValue(layout, *row.update, k));
+            } else if (layout.isFlag.at(k)) {
+                sqlite3_result_int(context, flagValue(*text == kSuru));
+            } else {
+                const QByteArray utf8 = text->toUtf8();
+                sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
             return;
         }
     }
@@ -1171,17 +1193,17 @@ void scanValue(sqlite3_context* context, int, sqlite3_value** args)
 // Many rows are written by one UPDATE over the table whose values come from
 // the rows in memory: a statement run once per row allocates every column
 // of the row again, a statement run once reuses its registers.
-bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& rows, const PhotoUpdateRun& run)
+bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& rows,
+                                       QHash<QByteArray, int> rowOfName, const PhotoUpdateRun& run)
 {
     PhotoRowScan scan;
     scan.layouts = &run.layouts;
     scan.rows = &rows;
-    scan.rowOfName.reserve(rows.size());
+    scan.rowOfName = std::move(rowOfName);
     scan.rowOf.reserve(rows.size());
     QSet<int> used;
     for (int r = 0; r < rows.size(); ++r) {
         rows[r].found = false;
-        scan.rowOfName.insert(rows.at(r).photoFileName->toUtf8(), r);
         used.insert(rows.at(r).layout);
     }
     QStringList columns;
@@ -1277,6 +1299,7 @@ bool AlbumDatabase::updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updat
     PhotoUpdateRun run;
     return transaction(operation, [&] {
         run.pending.reserve(updates.size());
+        run.pendingOfName.reserve(updates.size());
         for (const auto& [photoFileName, update] : updates) {
             PhotoRowWrite row;
             row.photoFileName = &photoFileName;
@@ -1292,9 +1315,10 @@ bool AlbumDatabase::updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updat
             }
             // A second update of a photo waits for the first to be written,
             // as the single updates would.
-            if (run.pendingNames.contains(photoFileName) && !writePendingRows(operation, run))
+            QByteArray name = photoFileName.toUtf8();
+            if (run.pendingOfName.contains(name) && !writePendingRows(operation, run))
                 return false;
-            run.pendingNames.insert(photoFileName);
+            run.pendingOfName.insert(std::move(name), int(run.pending.size()));
             run.pending << row;
         }
         return writePendingRows(operation, run);

@@ -265,7 +265,8 @@ private:
                          PhotoRowWrite* row);
     bool writePhotoRow(const QString& operation, PhotoRowWrite& row, PhotoUpdateRun& run);
     bool writePendingRows(const QString& operation, PhotoUpdateRun& run);
-    bool writeRowsInOneScan(const QString& operation, QList<PhotoRowWrite>& rows, const PhotoUpdateRun& run);
+    bool writeRowsInOneScan(const QString& operation, QList<PhotoRowWrite>& rows, QHash<QByteArray, int> rowOfName,
+                            const PhotoUpdateRun& run);
     bool writeDigest(const PhotoRowWrite& row, const PhotoRowLayout& layout);
     bool updatePhotoInTx(const QString& operation, const QString& photoFileName, const PhotoUpdate& update,
                          PhotoUpdateRun& run);
@@ -295,3 +296,5 @@ private:
 };
 
 } // namespace zv::store
+
+Q_DECLARE_TYPEINFO(zv::store::PhotoUpdate, Q_RELOCATABLE_TYPE);

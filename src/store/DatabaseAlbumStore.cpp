@@ -289,24 +289,45 @@ bool DatabaseAlbumStore::InsertPhotoData(const Photo& photo, const PropertyList&
     return true;
 }
 
-namespace {
+DatabaseAlbumStore::PcolUpdates::PcolUpdates(const QStringList& storedKeys, bool construction)
+    : m_construction(construction)
+{
+    m_number.reserve(storedKeys.size());
+    // The first column of a key, should one be listed twice.
+    for (int i = int(storedKeys.size()) - 1; i >= 0; --i)
+        m_number.insert(storedKeys.at(i), i + 1);
+}
 
-store::PhotoUpdate itemColumnsUpdate(bool construction)
+store::PhotoUpdate DatabaseAlbumStore::PcolUpdates::start() const
 {
     store::PhotoUpdate update;
-    update.construction = construction;
+    update.construction = m_construction;
     update.keepFolderNo = true;
     return update;
 }
 
-} // namespace
+bool DatabaseAlbumStore::PcolUpdates::set(store::PhotoUpdate& update, const QString& key, const QString& value) const
+{
+    const int number = numberOf(key);
+    if (number == 0)
+        return false;
+    const QString& column = photocolumns::columnName(number);
+    for (auto& [name, stored] : update.columns) {
+        if (name == column) {
+            stored = value;
+            return true;
+        }
+    }
+    update.columns << qMakePair(column, QVariant(value));
+    return true;
+}
 
 store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const QStringList& storedKeys,
                                                   const QStringList& keys, bool construction)
 {
     if (keys.isEmpty()) {
         // Every stored item, in column order.
-        store::PhotoUpdate update = itemColumnsUpdate(construction);
+        store::PhotoUpdate update = PcolUpdates(QStringList(), construction).start();
         update.columns.reserve(storedKeys.size());
         for (int i = 0; i < storedKeys.size(); ++i) {
             const Property* p = photo.propertyList().Item(storedKeys.at(i));
@@ -326,24 +347,16 @@ store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const QStr
 store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const QStringList& storedKeys, const ItemValues& values,
                                                   bool construction)
 {
-    store::PhotoUpdate update = itemColumnsUpdate(construction);
-    // Column index -> value, each column once, in column order.
-    QList<QPair<int, QString>> columns;
-    columns.reserve(values.size());
-    for (const auto& [key, value] : values) {
-        const int i = int(storedKeys.indexOf(key));
-        if (i < 0)
-            continue;
-        const auto same = std::find_if(columns.begin(), columns.end(), [i](const auto& c) { return c.first == i; });
-        if (same != columns.end())
-            same->second = value;
-        else
-            columns.append({i, value});
-    }
-    std::sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    update.columns.reserve(columns.size());
-    for (const auto& [i, value] : columns)
-        update.columns << qMakePair(photocolumns::columnName(i + 1), QVariant(value));
+    const PcolUpdates updates(storedKeys, construction);
+    // In column order; of two values of an item the later one.
+    ItemValues ordered = values;
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
+        return updates.numberOf(a.first) < updates.numberOf(b.first);
+    });
+    store::PhotoUpdate update = updates.start();
+    update.columns.reserve(ordered.size());
+    for (const auto& [key, value] : ordered)
+        updates.set(update, key, value);
     return update;
 }
 

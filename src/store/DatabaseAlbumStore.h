@@ -93,6 +93,22 @@ public:
     // The same from the values at hand: the stored ones among them, in column order.
     static store::PhotoUpdate pcolUpdate(const QStringList& storedKeys, const ItemValues& values,
                                          bool construction);
+    // Photo row updates of stored item columns made one value at a time.
+    class PcolUpdates {
+    public:
+        PcolUpdates(const QStringList& storedKeys, bool construction);
+        // 1-based column number of the item; 0 when it is not stored.
+        int numberOf(const QString& key) const { return m_number.value(key, 0); }
+        // An update without columns yet (FolderNo kept).
+        store::PhotoUpdate start() const;
+        // Sets the item's column in the update, in place of an earlier
+        // setting of it; false when the item is not stored.
+        bool set(store::PhotoUpdate& update, const QString& key, const QString& value) const;
+
+    private:
+        QHash<QString, int> m_number;
+        bool m_construction = true;
+    };
     // The drawing rows of a photo: one per serial whose "記録形式" is not blank.
     static store::DraftRows draftRowsOf(const Photo& photo, int photoNo);
     // The seven digits of a key ("P0000012" -> 12); 0 when there are none.

@@ -161,9 +161,9 @@ TEST_F(PhotoToolsTest, ReplaceAll_ChangesVisibleItemsBelowTheFolder_AndStoresThe
     in1->propertyList().setValue(u8("参考図-MIME001"), u8("東区"));
 
     PhotoSearch search(a.album);
-    const QList<ItemChange> plan = search.planReplaceAll(u8("東区"), u8("西区"), QString(), u8("舗装工"));
-    EXPECT_EQ(plan.size(), 4);
-    EXPECT_EQ(search.replaceAll(plan), 4);
+    SearchHit last;
+    EXPECT_EQ(search.replaceAll(u8("東区"), u8("西区"), QString(), u8("舗装工"), &last), 4);
+    EXPECT_EQ(last, (SearchHit{in2->key(), u8("撮影箇所")}));
     for (Photo* p : {in1, in2}) {
         EXPECT_EQ(p->propertyList().value(u8("写真タイトル")), u8("西区 表層"));
         EXPECT_EQ(a.stored(p, u8("撮影箇所")), u8("西区1丁目"));
@@ -172,15 +172,13 @@ TEST_F(PhotoToolsTest, ReplaceAll_ChangesVisibleItemsBelowTheFolder_AndStoresThe
     EXPECT_EQ(a.stored(out, u8("写真タイトル")), u8("東区 表層"));
 
     // One item only.
-    EXPECT_EQ(search.replaceAll(search.planReplaceAll(u8("東区"), u8("南区"), u8("撮影箇所"))), 1);
+    EXPECT_EQ(search.replaceAll(u8("東区"), u8("南区"), u8("撮影箇所")), 1);
     EXPECT_EQ(a.stored(out, u8("撮影箇所")), u8("南区1丁目"));
     EXPECT_EQ(a.stored(out, u8("写真タイトル")), u8("東区 表層"));
 
     // A photo that cannot be stored stops it all: nothing changes anywhere.
     dropRow(in2);
-    const QList<ItemChange> failing = search.planReplaceAll(u8("表層"), u8("基層"));
-    EXPECT_EQ(failing.size(), 3);
-    EXPECT_EQ(search.replaceAll(failing), -1);
+    EXPECT_EQ(search.replaceAll(u8("表層"), u8("基層")), -1);
     EXPECT_EQ(a.ui.lastShown().title, u8("changePhotoModule"));
     for (Photo* p : {in1, in2, out})
         EXPECT_EQ(p->propertyList().value(u8("写真タイトル")), p == out ? u8("東区 表層") : u8("西区 表層"));
