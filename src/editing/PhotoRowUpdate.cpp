@@ -62,13 +62,20 @@ void ChangeBatch::set(Photo& photo, const QString& key, Property* item, const QS
         return;
     if (m_lastPhoto != &photo) {
         m_lastPhoto = &photo;
-        m_updates.append({photoFileName ? *photoFileName : photo.PhotoFileName(), m_columns->start()});
+        m_updates.append({m_texts.add(photoFileName ? *photoFileName : photo.PhotoFileName()), m_columns->start()});
     }
-    store::PhotoUpdate& update = m_updates.last().second;
-    m_columns->set(update, key, item ? item->Value() : QString(QLatin1String("")));
+    store::PhotoUpdate& update = m_updates.last().update;
+    m_columns->set(update, key, QVariant(m_texts.add(item ? item->Value() : QString())));
     if (key == kRepresentative
         && (m_representative.isEmpty() || m_representative.last().first != m_updates.size() - 1))
         m_representative.append({m_updates.size() - 1, &photo});
+}
+
+void ChangeBatch::reserve(qsizetype photos)
+{
+    m_undo.reserve(photos);
+    if (m_store)
+        m_updates.reserve(photos);
 }
 
 void ChangeBatch::putBack()
@@ -82,9 +89,9 @@ bool ChangeBatch::write(const QString& operation, const QString& errorTitle)
     if (!m_store || m_updates.isEmpty())
         return true;
     for (const auto& [index, photo] : std::as_const(m_representative))
-        addRepresentative(m_updates[index].second, *photo);
+        addRepresentative(m_updates[index].update, *photo);
     // Changes of items without a column leave nothing to write.
-    const auto nothing = [](const auto& u) { return u.second.columns.isEmpty(); };
+    const auto nothing = [](const store::PhotoRowUpdate& u) { return u.update.columns.isEmpty(); };
     if (std::any_of(m_updates.cbegin(), m_updates.cend(), nothing))
         m_updates.removeIf(nothing);
     if (m_store->database().updatePhotos(m_updates, operation))

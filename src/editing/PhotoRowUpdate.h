@@ -56,6 +56,8 @@ public:
              const QString* photoFileName = nullptr);
     // The number of values set.
     int count() const { return m_count; }
+    // Room for the changes of this many photos, made before they come.
+    void reserve(qsizetype photos);
 
     // Stores the changed columns in one transaction titled `operation`. On a
     // failure every value set goes back to what it was, nothing is stored,
@@ -73,8 +75,11 @@ private:
     Album& m_album;
     DatabaseAlbumStore* m_store = nullptr;
     std::unique_ptr<const DatabaseAlbumStore::PcolUpdates> m_columns;
-    // Per run of changes of a photo: the photo's row update, by file name.
-    QList<QPair<QString, store::PhotoUpdate>> m_updates;
+    // The names and values written, in their stored form (before the
+    // updates that point into them).
+    store::StoredTexts m_texts;
+    // Per run of changes of a photo: the photo's row update.
+    QList<store::PhotoRowUpdate> m_updates;
     Photo* m_lastPhoto = nullptr;
     // The updates (their index) of photos whose "代表写真" changed.
     QList<QPair<qsizetype, Photo*>> m_representative;

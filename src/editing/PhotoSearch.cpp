@@ -241,6 +241,8 @@ int PhotoSearch::replaceAll(const QString& find, const QString& replacement, con
         QString value;
     };
     photorows::ChangeBatch batch(m_album);
+    // Memory reserved but not reached costs nothing.
+    batch.reserve(m_album.PhotoList().count());
     QVarLengthArray<Replacement, 8> found;
     for (Photo& photo : m_album.PhotoList()) {
         if (!folder.isEmpty() && !PhotoList::isInFolder(photo.FolderKey(), folder))

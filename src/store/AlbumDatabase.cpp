@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace zv::store {
@@ -899,6 +900,24 @@ bool AlbumDatabase::insertPhoto(PhotoRow& row)
     return ok;
 }
 
+QByteArray StoredTexts::add(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype size = utf8.size();
+    if (size == 0)
+        return QByteArray("", 0);
+    if (size > m_room - m_used) {
+        constexpr qsizetype kBlock = 256 * 1024;
+        m_room = std::max(kBlock, size);
+        m_blocks.push_back(std::make_unique<char[]>(std::size_t(m_room)));
+        m_used = 0;
+    }
+    char* at = m_blocks.back().get() + m_used;
+    std::memcpy(at, utf8.constData(), std::size_t(size));
+    m_used += size;
+    return QByteArray::fromRawData(at, size);
+}
+
 // How the columns of a PhotoUpdate are written, the same for every
 // update that sets the same columns: each column written takes its value
 // from an update column, or is the flag derived from one (print,
@@ -916,7 +935,7 @@ struct PhotoRowLayout {
 // The row is found when it is written: the first row (in row order) of
 // the photo's file name.
 struct PhotoRowWrite {
-    const QString* photoFileName = nullptr;
+    QByteArray storedName; // the file name in UTF-8
     bool found = false;
     qint64 rowid = 0;
     int photoNo = 0;
@@ -942,12 +961,12 @@ bool AlbumDatabase::findPhotoRow(const QString& op, PhotoRowWrite* row)
 {
     SqlQuery find =
         m_conn.query(QStringLiteral("SELECT rowid, PhotoNo FROM PHOTOT WHERE PhotoFileName=?1 ORDER BY rowid LIMIT 1"));
-    find.bind(1, *row->photoFileName);
+    find.bind(1, QString::fromUtf8(row->storedName));
     if (!find.next()) {
         if (!find.ok())
             return false;
         return failWith(op, DbErrorKind::Failed,
-                        QStringLiteral("写真データが見つかりません（%1）").arg(*row->photoFileName));
+                        QStringLiteral("写真データが見つかりません（%1）").arg(QString::fromUtf8(row->storedName)));
     }
     row->found = true;
     row->rowid = find.integer(0);
@@ -1117,17 +1136,33 @@ bool AlbumDatabase::writePendingRows(const QString& op, PhotoUpdateRun& run)
 
 namespace {
 
+// A new value of a scan column for a row, worked out before the scan runs.
+struct ScanValue {
+    enum class Kind : quint8 { Keep, Integer, Text, Bytes, Other };
+    Kind kind = Kind::Keep;
+    int bytes = 0;                    // Text, Bytes: the length
+    qint64 number = 0;                // Integer: the value; Text: its start in the scan's texts
+    const char* data = nullptr;       // Bytes: the UTF-8 the update holds
+    const QVariant* other = nullptr;  // Other: the value as the update holds it
+};
+
 // The rows of one scan writing many photo rows. The scan finds each row by
 // its file name (the first row of the name, rows being scanned in order)
 // and its new values by its rowid.
 struct PhotoRowScan {
-    const QList<PhotoRowLayout>* layouts = nullptr;
     QList<PhotoRowWrite>* rows = nullptr;
     QHash<QByteArray, int> rowOfName; // file name (UTF-8, as stored) -> index into the rows
-    QHash<qint64, int> rowOf;        // rowid -> index into the rows, once found
-    QList<QList<int>> columnOf;      // per layout: scan column -> written column of the layout, or -1
-    qint64 lastRowid = -1;            // the row asked for last and its index (-1: none)
+    int columns = 0;                  // the columns the scan writes
+    QList<ScanValue> values;          // row r, column c at r * columns + c
+    QByteArray texts;                 // the new texts, UTF-8, one after the other
+    // The row found last and its index: its values are asked for right after.
+    qint64 lastRowid = 0;
     int lastIndex = -1;
+    // rowid -> index into the rows, made only when values are asked for
+    // rows found before others (it is remade when rows were found since).
+    QHash<qint64, int> rowOf;
+    int found = 0;
+    int foundInRowOf = -1;
 };
 
 // zv_photo_row(rowid, PhotoFileName, PhotoNo): whether the scan writes the row.
@@ -1146,10 +1181,25 @@ void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
     row->rowid = sqlite3_value_int64(args[0]);
     if (!row->photoNoSet)
         row->photoNo = sqlite3_value_int(args[2]);
-    scan->rowOf.insert(row->rowid, index);
+    ++scan->found;
     scan->lastRowid = row->rowid;
     scan->lastIndex = index;
     sqlite3_result_int(context, 1);
+}
+
+int scanRowIndex(PhotoRowScan& scan, qint64 rowid)
+{
+    if (scan.lastIndex >= 0 && scan.lastRowid == rowid)
+        return scan.lastIndex;
+    if (scan.foundInRowOf != scan.found) {
+        scan.rowOf.clear();
+        scan.rowOf.reserve(scan.found);
+        for (int r = 0; r < scan.rows->size(); ++r)
+            if (scan.rows->at(r).found)
+                scan.rowOf.insert(scan.rows->at(r).rowid, r);
+        scan.foundInRowOf = scan.found;
+    }
+    return scan.rowOf.value(rowid, -1);
 }
 
 // zv_photo_value(rowid, scan column, stored value): the row's new value of
@@ -1157,35 +1207,54 @@ void scanHasRow(sqlite3_context* context, int, sqlite3_value** args)
 void scanValue(sqlite3_context* context, int, sqlite3_value** args)
 {
     auto* scan = static_cast<PhotoRowScan*>(sqlite3_user_data(context));
-    // The values of a row are asked for one after the other.
-    const qint64 rowid = sqlite3_value_int64(args[0]);
-    if (scan->lastRowid != rowid) {
-        scan->lastRowid = rowid;
-        scan->lastIndex = scan->rowOf.value(rowid, -1);
-    }
+    const int index = scanRowIndex(*scan, sqlite3_value_int64(args[0]));
     const int column = sqlite3_value_int(args[1]);
-    if (scan->lastIndex >= 0) {
-        const PhotoRowWrite& row = scan->rows->at(scan->lastIndex);
-        const int k = scan->columnOf.at(row.layout).value(column, -1);
-        if (k >= 0) {
-            const PhotoRowLayout& layout = scan->layouts->at(row.layout);
-            const QVariant& value = row.update->columns.at(layout.source.at(k)).second;
-            // Texts, the most of the values, are read in place.
-            const QString* text = value.metaType() == QMetaType::fromType<QString>()
-                ? static_cast<const QString*>(value.constData())
-                : nullptr;
-            if (!text) {
-                setSqlResult(context, layoutValue(layout, *row.update, k));
-            } else if (layout.isFlag.at(k)) {
-                sqlite3_result_int(context, flagValue(*text == kSuru));
-            } else {
-                const QByteArray utf8 = text->toUtf8();
-                sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            }
-            return;
-        }
+    if (index < 0 || column < 0 || column >= scan->columns) {
+        sqlite3_result_value(context, args[2]);
+        return;
     }
-    sqlite3_result_value(context, args[2]);
+    const ScanValue& value = scan->values.at(qsizetype(index) * scan->columns + column);
+    switch (value.kind) {
+    case ScanValue::Kind::Keep: sqlite3_result_value(context, args[2]); break;
+    case ScanValue::Kind::Integer: sqlite3_result_int64(context, value.number); break;
+    case ScanValue::Kind::Text:
+        // The texts stay until the scan is over.
+        sqlite3_result_text(context, scan->texts.constData() + value.number, value.bytes, SQLITE_STATIC);
+        break;
+    case ScanValue::Kind::Bytes: sqlite3_result_text(context, value.data, value.bytes, SQLITE_STATIC); break;
+    case ScanValue::Kind::Other: setSqlResult(context, *value.other); break;
+    }
+}
+
+// The new value of a written column of a layout, as the scan gives it.
+ScanValue scanValueOf(const PhotoRowLayout& layout, const PhotoUpdate& update, int k, QByteArray& texts)
+{
+    ScanValue result;
+    const QVariant& value = update.columns.at(layout.source.at(k)).second;
+    const QString* text =
+        value.metaType() == QMetaType::fromType<QString>() ? static_cast<const QString*>(value.constData()) : nullptr;
+    const QByteArray* utf8 = value.metaType() == QMetaType::fromType<QByteArray>()
+        ? static_cast<const QByteArray*>(value.constData())
+        : nullptr;
+    if (layout.isFlag.at(k)) {
+        result.kind = ScanValue::Kind::Integer;
+        result.number = flagValue(text ? *text == kSuru : value.toString() == kSuru);
+    } else if (utf8) {
+        // Already in the stored form: read where it is.
+        result.kind = ScanValue::Kind::Bytes;
+        result.bytes = int(utf8->size());
+        result.data = utf8->constData();
+    } else if (text) {
+        const QByteArray utf8 = text->toUtf8();
+        result.kind = ScanValue::Kind::Text;
+        result.number = texts.size();
+        result.bytes = int(utf8.size());
+        texts += utf8;
+    } else {
+        result.kind = ScanValue::Kind::Other;
+        result.other = &value;
+    }
+    return result;
 }
 
 } // namespace
@@ -1197,30 +1266,35 @@ bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& 
                                        QHash<QByteArray, int> rowOfName, const PhotoUpdateRun& run)
 {
     PhotoRowScan scan;
-    scan.layouts = &run.layouts;
     scan.rows = &rows;
     scan.rowOfName = std::move(rowOfName);
-    scan.rowOf.reserve(rows.size());
-    QSet<int> used;
-    for (int r = 0; r < rows.size(); ++r) {
-        rows[r].found = false;
-        used.insert(rows.at(r).layout);
-    }
+    // The columns written, and per layout the scan column of each of its columns.
     QStringList columns;
-    scan.columnOf.resize(run.layouts.size());
-    for (int l : used) {
-        const PhotoRowLayout& layout = run.layouts.at(l);
-        for (int k = 0; k < layout.names.size(); ++k) {
-            int c = int(columns.indexOf(layout.names.at(k)));
+    QList<QList<int>> scanColumnOf(run.layouts.size());
+    for (const PhotoRowWrite& row : std::as_const(rows)) {
+        QList<int>& map = scanColumnOf[row.layout];
+        const PhotoRowLayout& layout = run.layouts.at(row.layout);
+        if (!map.isEmpty() || layout.names.isEmpty())
+            continue;
+        for (const QString& name : layout.names) {
+            int c = int(columns.indexOf(name));
             if (c < 0) {
-                columns << layout.names.at(k);
+                columns << name;
                 c = int(columns.size()) - 1;
             }
-            QList<int>& map = scan.columnOf[l];
-            if (c >= map.size())
-                map.resize(c + 1, -1);
-            map[c] = k;
+            map << c;
         }
+    }
+    // Every new value beforehand, the texts in one piece.
+    scan.columns = int(columns.size());
+    scan.values.resize(rows.size() * columns.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        PhotoRowWrite& row = rows[r];
+        row.found = false;
+        const PhotoRowLayout& layout = run.layouts.at(row.layout);
+        const QList<int>& map = scanColumnOf.at(row.layout);
+        for (int k = 0; k < map.size(); ++k)
+            scan.values[qsizetype(r) * scan.columns + map.at(k)] = scanValueOf(layout, *row.update, k, scan.texts);
     }
     QStringList assignments;
     for (int c = 0; c < columns.size(); ++c)
@@ -1248,7 +1322,7 @@ bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& 
     for (const PhotoRowWrite& row : rows)
         if (!row.found)
             return failWith(op, DbErrorKind::Failed,
-                            QStringLiteral("写真データが見つかりません（%1）").arg(*row.photoFileName));
+                            QStringLiteral("写真データが見つかりません（%1）").arg(QString::fromUtf8(row.storedName)));
     return true;
 }
 
@@ -1283,7 +1357,7 @@ bool AlbumDatabase::updatePhotoInTx(const QString& op, const QString& photoFileN
                                     PhotoUpdateRun& run)
 {
     PhotoRowWrite row;
-    row.photoFileName = &photoFileName;
+    row.storedName = photoFileName.toUtf8();
     return preparePhotoRow(op, update, run, &row) && writePhotoRow(op, row, run);
 }
 
@@ -1294,16 +1368,16 @@ bool AlbumDatabase::updatePhoto(const QString& photoFileName, const PhotoUpdate&
     return transaction(op, [&] { return updatePhotoInTx(op, photoFileName, update, run); });
 }
 
-bool AlbumDatabase::updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updates, const QString& operation)
+bool AlbumDatabase::updatePhotos(const QList<PhotoRowUpdate>& updates, const QString& operation)
 {
     PhotoUpdateRun run;
     return transaction(operation, [&] {
         run.pending.reserve(updates.size());
         run.pendingOfName.reserve(updates.size());
-        for (const auto& [photoFileName, update] : updates) {
+        for (const PhotoRowUpdate& u : updates) {
             PhotoRowWrite row;
-            row.photoFileName = &photoFileName;
-            if (!preparePhotoRow(operation, update, run, &row))
+            row.storedName = u.storedName;
+            if (!preparePhotoRow(operation, u.update, run, &row))
                 return false;
             const PhotoRowLayout& layout = run.layouts.at(row.layout);
             if (layout.setsFileName || layout.photoNoSource >= 0) {
@@ -1315,10 +1389,15 @@ bool AlbumDatabase::updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updat
             }
             // A second update of a photo waits for the first to be written,
             // as the single updates would.
-            QByteArray name = photoFileName.toUtf8();
-            if (run.pendingOfName.contains(name) && !writePendingRows(operation, run))
-                return false;
-            run.pendingOfName.insert(std::move(name), int(run.pending.size()));
+            const qsizetype before = run.pendingOfName.size();
+            int& pending = run.pendingOfName[row.storedName];
+            if (run.pendingOfName.size() == before) {
+                if (!writePendingRows(operation, run))
+                    return false;
+                run.pendingOfName.insert(row.storedName, int(run.pending.size()));
+            } else {
+                pending = int(run.pending.size());
+            }
             run.pending << row;
         }
         return writePendingRows(operation, run);

@@ -9,7 +9,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "store/AlbumDatabaseError.h"
 #include "store/AlbumDatabaseRows.h"
@@ -37,11 +39,36 @@ struct AlbumDatabaseOpenOptions {
     std::function<bool(QStringList* keys, QString* error)> photoItemKeys;
 };
 
-// How to change one PHOTOT row (the update photo row operation).
+// How to change one PHOTOT row (the update photo row operation). A text
+// value may also be given as its UTF-8 bytes (a QByteArray).
 struct PhotoUpdate {
     ColumnValues columns;       // columns to set
     bool construction = true;   // construction album: PCol3 and PCol4 drive NohinFlg and the digest
     bool keepFolderNo = false;  // leave FolderNo unchanged even when `columns` holds it
+};
+
+// One row of an update of many photos: the row of the file name.
+struct PhotoRowUpdate {
+    QByteArray storedName; // the photo's file name in UTF-8, as stored
+    PhotoUpdate update;
+};
+
+// Texts in their stored form (UTF-8), one after the other in blocks that
+// never move: the names and values of many row updates are made while their
+// texts are at hand and read in order when the rows are written.
+class StoredTexts {
+public:
+    StoredTexts() = default;
+    StoredTexts(const StoredTexts&) = delete;
+    StoredTexts& operator=(const StoredTexts&) = delete;
+
+    // The UTF-8 of the text; its bytes stay while this lives.
+    QByteArray add(const QString& text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    qsizetype m_used = 0;
+    qsizetype m_room = 0;
 };
 
 // A photo moved to another folder with its new item values.
@@ -165,7 +192,7 @@ public:
     bool updatePhoto(const QString& photoFileName, const PhotoUpdate& update);
     // The update photo row for several rows (each found by its PhotoFileName)
     // in one transaction titled `operation`: all of them or none.
-    bool updatePhotos(const QList<QPair<QString, PhotoUpdate>>& updates,
+    bool updatePhotos(const QList<PhotoRowUpdate>& updates,
                       const QString& operation = QStringLiteral("UpdatePhotoData"));
     // Places a photo row in a folder: FolderNo, PListNo = greatest of the
     // folder + 1, and the PCol values through updatePhoto.
@@ -298,3 +325,4 @@ private:
 } // namespace zv::store
 
 Q_DECLARE_TYPEINFO(zv::store::PhotoUpdate, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(zv::store::PhotoRowUpdate, Q_RELOCATABLE_TYPE);

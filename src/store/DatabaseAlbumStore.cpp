@@ -306,7 +306,7 @@ store::PhotoUpdate DatabaseAlbumStore::PcolUpdates::start() const
     return update;
 }
 
-bool DatabaseAlbumStore::PcolUpdates::set(store::PhotoUpdate& update, const QString& key, const QString& value) const
+bool DatabaseAlbumStore::PcolUpdates::set(store::PhotoUpdate& update, const QString& key, const QVariant& value) const
 {
     const int number = numberOf(key);
     if (number == 0)
@@ -318,7 +318,7 @@ bool DatabaseAlbumStore::PcolUpdates::set(store::PhotoUpdate& update, const QStr
             return true;
         }
     }
-    update.columns << qMakePair(column, QVariant(value));
+    update.columns << qMakePair(column, value);
     return true;
 }
 
@@ -356,7 +356,7 @@ store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const QStringList& storedKeys,
     store::PhotoUpdate update = updates.start();
     update.columns.reserve(ordered.size());
     for (const auto& [key, value] : ordered)
-        updates.set(update, key, value);
+        updates.set(update, key, QVariant(value));
     return update;
 }
 

@@ -103,7 +103,7 @@ public:
         store::PhotoUpdate start() const;
         // Sets the item's column in the update, in place of an earlier
         // setting of it; false when the item is not stored.
-        bool set(store::PhotoUpdate& update, const QString& key, const QString& value) const;
+        bool set(store::PhotoUpdate& update, const QString& key, const QVariant& value) const;
 
     private:
         QHash<QString, int> m_number;

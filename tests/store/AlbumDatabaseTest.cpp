@@ -641,9 +641,10 @@ TEST_F(AlbumDatabaseTest, ColumnsAddedInARolledBackTransactionAreForgotten)
 } // namespace
 
 // Many photos updated in one call end as the same updates made one by one:
-// item columns, the flags and digest rows that follow them, FolderNo held,
-// a photo updated twice (the later update wins). Runs both through the
-// row-by-row writing (few photos changed) and the one-scan writing (many).
+// item columns (texts given as QString or as their UTF-8), the flags and
+// digest rows that follow them, FolderNo held, a photo updated twice (the
+// later update wins). Runs both through the row-by-row writing (few photos
+// changed) and the one-scan writing (many).
 TEST(AlbumDatabaseManyPhotos, UpdatingManyPhotosEqualsUpdatingThemOneByOne)
 {
     constexpr int kPhotos = 700;
@@ -665,37 +666,42 @@ TEST(AlbumDatabaseManyPhotos, UpdatingManyPhotosEqualsUpdatingThemOneByOne)
             ASSERT_TRUE(oneByOne.insertPhoto(row));
         }
 
-        QList<QPair<QString, PhotoUpdate>> updates;
+        // Half of the texts as UTF-8 bytes.
+        const auto text = [](int no, const QString& value) {
+            return no % 2 == 0 ? QVariant(value.toUtf8()) : QVariant(value);
+        };
+        QList<PhotoRowUpdate> updates;
         for (int i = 0; i < changed; ++i) {
             const int no = i * (kPhotos / changed) + 1;
             PhotoUpdate u;
             u.keepFolderNo = true;
             u.construction = no % 5 != 0;
             u.columns << qMakePair(QStringLiteral("FolderNo"), QVariant(9));
-            u.columns << qMakePair(zv::photocolumns::columnName(1), QVariant(QStringLiteral("新%1").arg(no)));
+            u.columns << qMakePair(zv::photocolumns::columnName(1), text(no, QStringLiteral("新%1").arg(no)));
             if (no % 3 == 0)
-                u.columns << qMakePair(zv::photocolumns::columnName(2), QVariant(QStringLiteral("しない")));
+                u.columns << qMakePair(zv::photocolumns::columnName(2), text(no, QStringLiteral("しない")));
             if (no % 4 == 1)
-                u.columns << qMakePair(zv::photocolumns::columnName(4), QVariant(QStringLiteral("する")));
+                u.columns << qMakePair(zv::photocolumns::columnName(4), text(no, QStringLiteral("する")));
             if (no % 7 == 0)
-                u.columns << qMakePair(zv::photocolumns::columnName(3), QVariant(QStringLiteral("しない")));
-            updates.append({QStringLiteral("P%1.JPG").arg(no, 7, 10, QLatin1Char('0')), u});
+                u.columns << qMakePair(zv::photocolumns::columnName(3), text(no, QStringLiteral("しない")));
+            updates.append({QStringLiteral("P%1.JPG").arg(no, 7, 10, QLatin1Char('0')).toUtf8(), u});
         }
         // The first photo again, later: its title and digest change back.
         PhotoUpdate again;
         again.columns << qMakePair(zv::photocolumns::columnName(1), QVariant(QStringLiteral("再")))
                       << qMakePair(zv::photocolumns::columnName(4), QVariant(QStringLiteral("しない")));
-        updates.append({QStringLiteral("P0000001.JPG"), again});
+        updates.append({QByteArrayLiteral("P0000001.JPG"), again});
 
         ASSERT_TRUE(together.updatePhotos(updates)) << together.lastError().text.toStdString();
         for (const auto& [file, update] : updates)
-            ASSERT_TRUE(oneByOne.updatePhoto(file, update)) << oneByOne.lastError().text.toStdString();
+            ASSERT_TRUE(oneByOne.updatePhoto(QString::fromUtf8(file), update))
+                << oneByOne.lastError().text.toStdString();
         EXPECT_EQ(zvtest::dumpTables(together.connection()), zvtest::dumpTables(oneByOne.connection()));
         EXPECT_EQ(together.photo(QStringLiteral("P0000001.JPG"))->pcol(1), QStringLiteral("再"));
 
         // A photo that is not there fails the whole call; nothing changes.
         const QString before = zvtest::dumpTables(together.connection());
-        updates.insert(updates.size() / 2, {QStringLiteral("P9999999.JPG"), again});
+        updates.insert(updates.size() / 2, {QByteArrayLiteral("P9999999.JPG"), again});
         EXPECT_FALSE(together.updatePhotos(updates, QStringLiteral("changePhotoModule")));
         EXPECT_EQ(together.lastError().operation, QStringLiteral("changePhotoModule"));
         EXPECT_TRUE(together.lastError().text.contains(QStringLiteral("P9999999.JPG")));
