@@ -2,10 +2,10 @@
 //
 // An album of N photos (R5 standard, a real album database) whose
 // "写真タイトル" and "撮影箇所" both hold the searched text in every photo:
-// the replacement through the search core (the plan over every visible item
-// of every photo, the items set, the photo rows written in one transaction
-// with their flag columns), next to a baseline measured in the same run on a
-// copy of the same database: one plain
+// the replacement through the search core (every visible item of every
+// photo searched and the new values set, the photo rows written in one
+// transaction with their flag columns), next to a baseline measured in the
+// same run on a copy of the same database: one plain
 //   UPDATE PHOTOT SET PCol<a> = replace(PCol<a>, ?, ?), PCol<b> = replace(PCol<b>, ?, ?)
 // of the same rows in one transaction, with the album's own pragmas
 // (synchronous=FULL, the same page cache).

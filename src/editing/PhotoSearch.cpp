@@ -11,6 +11,52 @@
 
 namespace zv {
 
+namespace {
+
+void prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+// A walk over the items of every photo waits mostly for memory: the items
+// of the photos a little ahead are asked for early, and their values once
+// the items are there.
+class ItemPrefetch {
+public:
+    explicit ItemPrefetch(const PhotoList& photos) : m_end(photos.end()), m_values(photos.begin()), m_items(photos.begin())
+    {
+        for (int i = 0; i < 2 && m_items != m_end; ++i)
+            ++m_items;
+        if (m_values != m_end)
+            ++m_values;
+    }
+    // Called before each photo in list order.
+    void step()
+    {
+        if (m_items != m_end) {
+            for (const Property& item : m_items->propertyList())
+                prefetch(&item);
+            ++m_items;
+        }
+        if (m_values != m_end) {
+            for (const Property& item : m_values->propertyList())
+                prefetch(item.Value().constData());
+            ++m_values;
+        }
+    }
+
+private:
+    PhotoList::const_iterator m_end;
+    PhotoList::const_iterator m_values; // the next photo
+    PhotoList::const_iterator m_items;  // the one after it
+};
+
+} // namespace
+
 SearchConditions& SearchConditions::kept()
 {
     static SearchConditions conditions;
@@ -244,7 +290,9 @@ int PhotoSearch::replaceAll(const QString& find, const QString& replacement, con
     // Memory reserved but not reached costs nothing.
     batch.reserve(m_album.PhotoList().count());
     QVarLengthArray<Replacement, 8> found;
+    ItemPrefetch ahead(m_album.PhotoList());
     for (Photo& photo : m_album.PhotoList()) {
+        ahead.step();
         if (!folder.isEmpty() && !PhotoList::isInFolder(photo.FolderKey(), folder))
             continue;
         found.clear();

@@ -1138,11 +1138,11 @@ namespace {
 
 // A new value of a scan column for a row, worked out before the scan runs.
 struct ScanValue {
-    enum class Kind : quint8 { Keep, Integer, Text, Bytes, Other };
+    enum class Kind : quint8 { Keep, Integer, Text, Other };
     Kind kind = Kind::Keep;
-    int bytes = 0;                    // Text, Bytes: the length
-    qint64 number = 0;                // Integer: the value; Text: its start in the scan's texts
-    const char* data = nullptr;       // Bytes: the UTF-8 the update holds
+    int bytes = 0;                    // Text: the length of its UTF-8
+    qint64 number = 0;                // Integer: the value
+    const char* data = nullptr;       // Text: its UTF-8, which stays until the scan is over
     const QVariant* other = nullptr;  // Other: the value as the update holds it
 };
 
@@ -1154,7 +1154,7 @@ struct PhotoRowScan {
     QHash<QByteArray, int> rowOfName; // file name (UTF-8, as stored) -> index into the rows
     int columns = 0;                  // the columns the scan writes
     QList<ScanValue> values;          // row r, column c at r * columns + c
-    QByteArray texts;                 // the new texts, UTF-8, one after the other
+    StoredTexts texts;                // the UTF-8 of the texts given as QString
     // The row found last and its index: its values are asked for right after.
     qint64 lastRowid = 0;
     int lastIndex = -1;
@@ -1217,17 +1217,13 @@ void scanValue(sqlite3_context* context, int, sqlite3_value** args)
     switch (value.kind) {
     case ScanValue::Kind::Keep: sqlite3_result_value(context, args[2]); break;
     case ScanValue::Kind::Integer: sqlite3_result_int64(context, value.number); break;
-    case ScanValue::Kind::Text:
-        // The texts stay until the scan is over.
-        sqlite3_result_text(context, scan->texts.constData() + value.number, value.bytes, SQLITE_STATIC);
-        break;
-    case ScanValue::Kind::Bytes: sqlite3_result_text(context, value.data, value.bytes, SQLITE_STATIC); break;
+    case ScanValue::Kind::Text: sqlite3_result_text(context, value.data, value.bytes, SQLITE_STATIC); break;
     case ScanValue::Kind::Other: setSqlResult(context, *value.other); break;
     }
 }
 
 // The new value of a written column of a layout, as the scan gives it.
-ScanValue scanValueOf(const PhotoRowLayout& layout, const PhotoUpdate& update, int k, QByteArray& texts)
+ScanValue scanValueOf(const PhotoRowLayout& layout, const PhotoUpdate& update, int k, StoredTexts& texts)
 {
     ScanValue result;
     const QVariant& value = update.columns.at(layout.source.at(k)).second;
@@ -1239,17 +1235,12 @@ ScanValue scanValueOf(const PhotoRowLayout& layout, const PhotoUpdate& update, i
     if (layout.isFlag.at(k)) {
         result.kind = ScanValue::Kind::Integer;
         result.number = flagValue(text ? *text == kSuru : value.toString() == kSuru);
-    } else if (utf8) {
-        // Already in the stored form: read where it is.
-        result.kind = ScanValue::Kind::Bytes;
-        result.bytes = int(utf8->size());
-        result.data = utf8->constData();
-    } else if (text) {
-        const QByteArray utf8 = text->toUtf8();
+    } else if (utf8 || text) {
+        // Texts in the stored form are read where they are.
+        const QByteArray stored = utf8 ? *utf8 : texts.add(*text);
         result.kind = ScanValue::Kind::Text;
-        result.number = texts.size();
-        result.bytes = int(utf8.size());
-        texts += utf8;
+        result.bytes = int(stored.size());
+        result.data = stored.constData();
     } else {
         result.kind = ScanValue::Kind::Other;
         result.other = &value;
@@ -1285,7 +1276,7 @@ bool AlbumDatabase::writeRowsInOneScan(const QString& op, QList<PhotoRowWrite>& 
             map << c;
         }
     }
-    // Every new value beforehand, the texts in one piece.
+    // Every new value beforehand.
     scan.columns = int(columns.size());
     scan.values.resize(rows.size() * columns.size());
     for (int r = 0; r < rows.size(); ++r) {

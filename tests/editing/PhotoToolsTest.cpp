@@ -185,6 +185,57 @@ TEST_F(PhotoToolsTest, ReplaceAll_ChangesVisibleItemsBelowTheFolder_AndStoresThe
     EXPECT_EQ(a.stored(in1, u8("写真タイトル")), u8("西区 表層"));
 }
 
+// Replacing in about every photo of an album writes them all in one pass
+// over the table: each photo ends with its own new value.
+TEST_F(PhotoToolsTest, ReplaceAll_OverEveryPhotoOfALargeAlbum)
+{
+    constexpr int kPhotos = 600;
+    FolderList* f = a.addFolder(u8("舗装工"));
+    QList<Photo*> photos;
+    {
+        store::SqlTransaction tx(a.store->database().connection());
+        ASSERT_TRUE(tx.begin());
+        for (int i = 0; i < kPhotos; ++i)
+            photos << a.addPhoto(f, u8("東区 その%1").arg(i));
+        ASSERT_TRUE(tx.commit());
+    }
+    PhotoSearch search(a.album);
+    EXPECT_EQ(search.replaceAll(u8("東区"), u8("西区長者町")), kPhotos);
+    for (int i = 0; i < kPhotos; ++i)
+        ASSERT_EQ(a.stored(photos.at(i), u8("写真タイトル")), u8("西区長者町 その%1").arg(i)) << i;
+}
+
+// Changes of several photos, given in any order, are stored together; when
+// one photo cannot be stored, every value goes back, also one set twice.
+TEST_F(PhotoToolsTest, ChangesOfManyPhotos_AreStoredInAnyOrder_OrAllPutBack)
+{
+    FolderList* f = a.addFolder(u8("舗装工"));
+    Photo* p1 = photo(f, u8("題1"), u8("場1"));
+    Photo* p2 = photo(f, u8("題2"), u8("場2"));
+    const QList<ItemChange> changes = {
+        {p1, u8("写真タイトル"), u8("題1"), u8("新1")},
+        {p2, u8("写真タイトル"), u8("題2"), u8("新2")},
+        {p1, u8("撮影箇所"), u8("場1"), u8("新場1")},
+        {p1, u8("写真タイトル"), u8("新1"), u8("再1")},
+    };
+    ASSERT_TRUE(photorows::apply(a.album, changes, u8("UpdatePhotoData"), u8("cmdSel_Click")));
+    EXPECT_EQ(a.stored(p1, u8("写真タイトル")), u8("再1"));
+    EXPECT_EQ(a.stored(p1, u8("撮影箇所")), u8("新場1"));
+    EXPECT_EQ(a.stored(p2, u8("写真タイトル")), u8("新2"));
+
+    dropRow(p2);
+    const QList<ItemChange> failing = {
+        {p1, u8("写真タイトル"), u8("再1"), u8("甲")},
+        {p2, u8("写真タイトル"), u8("新2"), u8("乙")},
+        {p1, u8("写真タイトル"), u8("甲"), u8("丙")},
+    };
+    EXPECT_FALSE(photorows::apply(a.album, failing, u8("UpdatePhotoData"), u8("cmdSel_Click")));
+    EXPECT_EQ(a.ui.lastShown().title, u8("cmdSel_Click"));
+    EXPECT_EQ(p1->propertyList().value(u8("写真タイトル")), u8("再1"));
+    EXPECT_EQ(p2->propertyList().value(u8("写真タイトル")), u8("新2"));
+    EXPECT_EQ(a.stored(p1, u8("写真タイトル")), u8("再1"));
+}
+
 TEST_F(PhotoToolsTest, ReplaceOneAsksThenMovesOn)
 {
     FolderList* f = a.addFolder(u8("舗装工"));
