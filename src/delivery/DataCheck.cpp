@@ -531,9 +531,10 @@ void DataCheck::validateRenderedFiles()
             writer.setStyleSheetName(StyleSheetFor(m_album->TemplateName()));
             const QString fileName = plan.setting.XMLName.isEmpty() ? QStringLiteral("PHOTO.XML") : plan.setting.XMLName;
             XmlDocument tree;
-            if (writer.renderTree(tree)) {
-                validate(fileName, tree.get(), [&] { return writer.renderedText(tree); }, writer.dtd());
-            } else if (!writer.writesElementTree()) {
+            if (writer.writesElementTree()) {
+                if (writer.renderTree(tree))
+                    validate(fileName, tree.get(), [&] { return writer.renderedText(tree); }, writer.dtd());
+            } else {
                 const QString text = writer.render();
                 if (!text.isEmpty())
                     validate(fileName, nullptr, [&] { return text; }, writer.dtd());

@@ -212,13 +212,13 @@ struct PhotoXmlWriter::Impl {
         return src.subFolder.isEmpty() ? src.sourceName : src.subFolder + QLatin1Char('/') + src.sourceName;
     }
 
-    // A render shows nothing: its first failure is kept instead.
-    bool quiet = false;
-    bool rendering = false; // render(): no file is read, copied or written
+    // A render shows nothing (its first failure is kept instead) and reads,
+    // copies or writes no file.
+    bool rendering = false;
     QString quietFailure;
     void warn(const QString& text)
     {
-        if (!quiet)
+        if (!rendering)
             showMessage(QString(), text, MessageIcon::Warning);
         else if (quietFailure.isEmpty())
             quietFailure = text;
@@ -580,7 +580,7 @@ void PhotoXmlWriter::Impl::appendLines01(QStringList& lines, const PreparedPhoto
         if (!isValidXmlName(name)) {
             if (!reportedNames.contains(name)) {
                 reportedNames.insert(name);
-                if (!quiet)
+                if (!rendering)
                     warn(QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(") + name + QLatin1Char(')'));
             }
             continue;
@@ -714,7 +714,7 @@ QString PhotoXmlWriter::Impl::buildLines()
             if (!isValidXmlName(prop.Key())) {
                 if (!reportedNames.contains(prop.Key())) {
                     reportedNames.insert(prop.Key());
-                    if (!quiet)
+                    if (!rendering)
                         warn(QStringLiteral("XMLの要素名に使えない項目名のため出力しません。(") + prop.Key() + QLatin1Char(')'));
                 }
                 continue;
@@ -890,7 +890,6 @@ QString PhotoXmlWriter::renderedText(const XmlDocument& doc) const
 bool PhotoXmlWriter::renderWith(QString* reason, const std::function<bool(Impl&)>& build)
 {
     Impl& w = *d;
-    w.quiet = true;
     w.rendering = true;
     w.quietFailure.clear();
     bool built = false;
@@ -901,7 +900,6 @@ bool PhotoXmlWriter::renderWith(QString* reason, const std::function<bool(Impl&)
         w.fail(QString::fromLocal8Bit(e.what()));
         built = false;
     }
-    w.quiet = false;
     w.rendering = false;
     if (reason)
         *reason = w.quietFailure;

@@ -70,13 +70,13 @@ BulkSelection::Outcome BulkSelection::run(Action action, Target target, const QS
 
     const bool print = action == Action::PrintOn || action == Action::PrintOff || action == Action::PrintFromDelivery;
     const QString& key = print ? kPrint : kDelivery;
-    QList<ItemChange> changes;
+    photorows::ChangeBatch batch(m_album);
     int inTargetCount = 0;
     for (Photo& photo : m_album.PhotoList()) {
         if (!inTarget(photo.FolderKey(), target, folder))
             continue;
         ++inTargetCount;
-        const Property* item = photo.propertyList().Item(key);
+        Property* item = photo.propertyList().Item(key);
         if (!item)
             continue;
         QString value;
@@ -89,17 +89,17 @@ BulkSelection::Outcome BulkSelection::run(Action action, Target target, const QS
         case Action::DeliveryFromPrint: value = photo.propertyList().value(kPrint); break;
         }
         if (value != item->Value())
-            changes.append({&photo, key, item->Value(), value});
+            batch.set(photo, key, item, value);
     }
     if (inTargetCount == 0) {
         interaction().message(QStringLiteral("メッセージ"), QStringLiteral("対象写真がありませんでした"),
                               MessageIcon::Information);
         return Outcome::NoPhotos;
     }
-    if (!photorows::apply(m_album, changes, QStringLiteral("UpdatePhotoData"), QStringLiteral("cmdSel_Click")))
+    if (!batch.write(QStringLiteral("UpdatePhotoData"), QStringLiteral("cmdSel_Click")))
         return Outcome::Failed;
     if (changed)
-        *changed = int(changes.size());
+        *changed = batch.count();
     return Outcome::Done;
 }
 

@@ -102,12 +102,4 @@ bool ChangeBatch::write(const QString& operation, const QString& errorTitle)
     return false;
 }
 
-bool apply(Album& album, const QList<ItemChange>& changes, const QString& operation, const QString& errorTitle)
-{
-    ChangeBatch batch(album);
-    for (const ItemChange& c : changes)
-        batch.set(*c.photo, c.key, c.photo->propertyList().Item(c.key), c.newValue);
-    return batch.write(operation, errorTitle);
-}
-
 } // namespace zv::photorows

@@ -15,14 +15,6 @@ class Album;
 class Photo;
 class Property;
 
-// One item of a photo to change, with the value it has now.
-struct ItemChange {
-    Photo* photo = nullptr;
-    QString key;
-    QString oldValue;
-    QString newValue;
-};
-
 // The update photo row of the editing tools: the stored item columns of a
 // photo (the print, delivery and digest flags following their items) written
 // to the album database, alone or for many photos in one transaction.
@@ -59,10 +51,10 @@ public:
     // Room for the changes of this many photos, made before they come.
     void reserve(qsizetype photos);
 
-    // Stores the changed columns in one transaction titled `operation`. On a
-    // failure every value set goes back to what it was, nothing is stored,
-    // and the database error is shown with `errorTitle`. True when there was
-    // nothing to store.
+    // Stores the changed columns in one transaction titled `operation` (once,
+    // after the last set()). On a failure every value set goes back to what
+    // it was, nothing is stored, and the database error is shown with
+    // `errorTitle`. True when there was nothing to store.
     bool write(const QString& operation, const QString& errorTitle);
 
 private:
@@ -87,10 +79,5 @@ private:
     int m_count = 0;
 };
 
-// Sets each change's new value and writes them as one batch (see ChangeBatch).
-bool apply(Album& album, const QList<ItemChange>& changes, const QString& operation, const QString& errorTitle);
-
 } // namespace photorows
 } // namespace zv
-
-Q_DECLARE_TYPEINFO(zv::ItemChange, Q_RELOCATABLE_TYPE);

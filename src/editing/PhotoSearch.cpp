@@ -258,14 +258,15 @@ std::optional<QString> PhotoSearch::replacedValue(const Property& item, const QS
 bool PhotoSearch::replaceCurrent(const QString& find, const QString& replacement)
 {
     Photo* photo = m_album.PhotoList().Item(m_current.photoKey);
-    const Property* item = photo ? photo->propertyList().Item(m_current.itemKey) : nullptr;
+    Property* item = photo ? photo->propertyList().Item(m_current.itemKey) : nullptr;
     if (!item)
         return false;
     const std::optional<QString> value = replacedValue(*item, find, replacement);
     if (!value)
         return false;
-    return photorows::apply(m_album, {{photo, item->Key(), item->Value(), *value}}, QStringLiteral("UpdatePhotoData"),
-                            QStringLiteral("cmdChange_Click"));
+    photorows::ChangeBatch batch(m_album);
+    batch.set(*photo, item->Key(), item, *value);
+    return batch.write(QStringLiteral("UpdatePhotoData"), QStringLiteral("cmdChange_Click"));
 }
 
 int PhotoSearch::replaceAll(const QString& find, const QString& replacement, const QString& itemKey,
@@ -290,6 +291,7 @@ int PhotoSearch::replaceAll(const QString& find, const QString& replacement, con
     // Memory reserved but not reached costs nothing.
     batch.reserve(m_album.PhotoList().count());
     QVarLengthArray<Replacement, 8> found;
+    SearchHit lastChanged;
     ItemPrefetch ahead(m_album.PhotoList());
     for (Photo& photo : m_album.PhotoList()) {
         ahead.step();
@@ -319,11 +321,12 @@ int PhotoSearch::replaceAll(const QString& find, const QString& replacement, con
         const QString name = fileName ? *fileName : QString();
         for (const Replacement& r : found)
             batch.set(photo, r.item->Key(), r.item, r.value, &name);
-        if (last)
-            *last = {photo.key(), found.last().item->Key()};
+        lastChanged = {photo.key(), found.last().item->Key()};
     }
     if (!batch.write(QStringLiteral("changePhotoModule"), QStringLiteral("changePhotoModule")))
         return -1;
+    if (last)
+        *last = lastChanged;
     return batch.count();
 }
 

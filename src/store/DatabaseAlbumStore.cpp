@@ -298,10 +298,10 @@ DatabaseAlbumStore::PcolUpdates::PcolUpdates(const QStringList& storedKeys, bool
         m_number.insert(storedKeys.at(i), i + 1);
 }
 
-store::PhotoUpdate DatabaseAlbumStore::PcolUpdates::start() const
+store::PhotoUpdate DatabaseAlbumStore::PcolUpdates::start(bool construction)
 {
     store::PhotoUpdate update;
-    update.construction = m_construction;
+    update.construction = construction;
     update.keepFolderNo = true;
     return update;
 }
@@ -327,7 +327,7 @@ store::PhotoUpdate DatabaseAlbumStore::pcolUpdate(const Photo& photo, const QStr
 {
     if (keys.isEmpty()) {
         // Every stored item, in column order.
-        store::PhotoUpdate update = PcolUpdates(QStringList(), construction).start();
+        store::PhotoUpdate update = PcolUpdates::start(construction);
         update.columns.reserve(storedKeys.size());
         for (int i = 0; i < storedKeys.size(); ++i) {
             const Property* p = photo.propertyList().Item(storedKeys.at(i));

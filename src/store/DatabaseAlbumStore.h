@@ -100,7 +100,8 @@ public:
         // 1-based column number of the item; 0 when it is not stored.
         int numberOf(const QString& key) const { return m_number.value(key, 0); }
         // An update without columns yet (FolderNo kept).
-        store::PhotoUpdate start() const;
+        store::PhotoUpdate start() const { return start(m_construction); }
+        static store::PhotoUpdate start(bool construction);
         // Sets the item's column in the update, in place of an earlier
         // setting of it; false when the item is not stored.
         bool set(store::PhotoUpdate& update, const QString& key, const QVariant& value) const;

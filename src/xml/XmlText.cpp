@@ -201,20 +201,32 @@ void indented(const xmlNode* node, int level, Lines& lines)
 
 namespace {
 
-// Whether the character is written as something else (or left out).
-bool needsEscape(char16_t c, bool attribute)
+// The reference a character is written as; nullptr when it is written as it is.
+const char* referenceOf(char16_t c, bool attribute)
 {
-    if (c == '&' || c == '<' || c == '>')
-        return true;
-    if (attribute && (c == '"' || c == '\t' || c == '\n' || c == '\r'))
-        return true;
-    return c < 0x20 ? c != '\t' && c != '\n' && c != '\r' : (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE;
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    }
+    if (attribute) {
+        switch (c) {
+        case '"': return "&quot;";
+        case '\t': return "&#9;";
+        case '\n': return "&#10;";
+        case '\r': return "&#13;";
+        }
+    }
+    return nullptr;
 }
 
 QString escaped(const QString& text, bool attribute)
 {
-    // Most texts are written as they are.
-    if (std::none_of(text.cbegin(), text.cend(), [attribute](QChar c) { return needsEscape(c.unicode(), attribute); }))
+    // Most texts are written as they are (a surrogate, even of a pair, is
+    // looked at below).
+    if (std::all_of(text.cbegin(), text.cend(), [attribute](QChar c) {
+            return isXmlCharacter(c.unicode()) && !referenceOf(c.unicode(), attribute);
+        }))
         return text;
     QString out;
     out.reserve(text.size());
@@ -228,20 +240,10 @@ QString escaped(const QString& text, bool attribute)
         }
         if (!isXmlCharacter(c.unicode()))
             continue;
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); continue;
-        case '<': out += QStringLiteral("&lt;"); continue;
-        case '>': out += QStringLiteral("&gt;"); continue;
-        }
-        if (attribute) {
-            switch (c.unicode()) {
-            case '"': out += QStringLiteral("&quot;"); continue;
-            case '\t': out += QStringLiteral("&#9;"); continue;
-            case '\n': out += QStringLiteral("&#10;"); continue;
-            case '\r': out += QStringLiteral("&#13;"); continue;
-            }
-        }
-        out += c;
+        if (const char* reference = referenceOf(c.unicode(), attribute))
+            out += QLatin1String(reference);
+        else
+            out += c;
     }
     return out;
 }

@@ -212,24 +212,28 @@ TEST_F(PhotoToolsTest, ChangesOfManyPhotos_AreStoredInAnyOrder_OrAllPutBack)
     FolderList* f = a.addFolder(u8("舗装工"));
     Photo* p1 = photo(f, u8("題1"), u8("場1"));
     Photo* p2 = photo(f, u8("題2"), u8("場2"));
-    const QList<ItemChange> changes = {
-        {p1, u8("写真タイトル"), u8("題1"), u8("新1")},
-        {p2, u8("写真タイトル"), u8("題2"), u8("新2")},
-        {p1, u8("撮影箇所"), u8("場1"), u8("新場1")},
-        {p1, u8("写真タイトル"), u8("新1"), u8("再1")},
-    };
-    ASSERT_TRUE(photorows::apply(a.album, changes, u8("UpdatePhotoData"), u8("cmdSel_Click")));
+    const auto title = [](Photo* p) { return p->propertyList().Item(u8("写真タイトル")); };
+    const auto place = [](Photo* p) { return p->propertyList().Item(u8("撮影箇所")); };
+    {
+        photorows::ChangeBatch batch(a.album);
+        batch.set(*p1, u8("写真タイトル"), title(p1), u8("新1"));
+        batch.set(*p2, u8("写真タイトル"), title(p2), u8("新2"));
+        batch.set(*p1, u8("撮影箇所"), place(p1), u8("新場1"));
+        batch.set(*p1, u8("写真タイトル"), title(p1), u8("再1"));
+        ASSERT_TRUE(batch.write(u8("UpdatePhotoData"), u8("cmdSel_Click")));
+    }
     EXPECT_EQ(a.stored(p1, u8("写真タイトル")), u8("再1"));
     EXPECT_EQ(a.stored(p1, u8("撮影箇所")), u8("新場1"));
     EXPECT_EQ(a.stored(p2, u8("写真タイトル")), u8("新2"));
 
     dropRow(p2);
-    const QList<ItemChange> failing = {
-        {p1, u8("写真タイトル"), u8("再1"), u8("甲")},
-        {p2, u8("写真タイトル"), u8("新2"), u8("乙")},
-        {p1, u8("写真タイトル"), u8("甲"), u8("丙")},
-    };
-    EXPECT_FALSE(photorows::apply(a.album, failing, u8("UpdatePhotoData"), u8("cmdSel_Click")));
+    {
+        photorows::ChangeBatch batch(a.album);
+        batch.set(*p1, u8("写真タイトル"), title(p1), u8("甲"));
+        batch.set(*p2, u8("写真タイトル"), title(p2), u8("乙"));
+        batch.set(*p1, u8("写真タイトル"), title(p1), u8("丙"));
+        EXPECT_FALSE(batch.write(u8("UpdatePhotoData"), u8("cmdSel_Click")));
+    }
     EXPECT_EQ(a.ui.lastShown().title, u8("cmdSel_Click"));
     EXPECT_EQ(p1->propertyList().value(u8("写真タイトル")), u8("再1"));
     EXPECT_EQ(p2->propertyList().value(u8("写真タイトル")), u8("新2"));
