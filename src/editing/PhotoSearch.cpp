@@ -291,7 +291,8 @@ int PhotoSearch::replaceAll(const QString& find, const QString& replacement, con
     // Memory reserved but not reached costs nothing.
     batch.reserve(m_album.PhotoList().count());
     QVarLengthArray<Replacement, 8> found;
-    SearchHit lastChanged;
+    const Photo* lastPhoto = nullptr;
+    const Property* lastItem = nullptr;
     ItemPrefetch ahead(m_album.PhotoList());
     for (Photo& photo : m_album.PhotoList()) {
         ahead.step();
@@ -321,12 +322,13 @@ int PhotoSearch::replaceAll(const QString& find, const QString& replacement, con
         const QString name = fileName ? *fileName : QString();
         for (const Replacement& r : found)
             batch.set(photo, r.item->Key(), r.item, r.value, &name);
-        lastChanged = {photo.key(), found.last().item->Key()};
+        lastPhoto = &photo;
+        lastItem = found.last().item;
     }
     if (!batch.write(QStringLiteral("changePhotoModule"), QStringLiteral("changePhotoModule")))
         return -1;
-    if (last)
-        *last = lastChanged;
+    if (last && lastPhoto)
+        *last = {lastPhoto->key(), lastItem->Key()};
     return batch.count();
 }
 
